@@ -1,0 +1,83 @@
+// One database connection, whatever the engine behind it. The program builds
+// T-SQL text; each engine runs that text unchanged at the call sites (the
+// embedded engine translates it, see db/tsql.h).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/rowset.h"
+#include "db/status.h"
+
+namespace bs {
+
+class Clock;
+
+// Where a connection goes. The connector selects the engine: "SQLite" (any
+// letter case) is the embedded engine with `database` naming the file
+// (relative to `base_dir`); anything else, empty included, is SQL Server
+// through ODBC, the connector naming the ODBC driver (empty: FreeTDS).
+struct DbSettings {
+  std::string connector;
+  std::string host;
+  std::string database;
+  std::string user;
+  std::string password;
+  std::string base_dir;  // folder of the settings file, for relative paths
+  bool encrypt = false;  // SQL Server only: encrypted, certificate checked
+};
+
+bool IsEmbeddedConnector(std::string_view connector);
+
+// A named parameter of a statement (":Name" in the text).
+struct Param {
+  std::string name;  // without the colon
+  Value value;
+};
+
+// Receives every statement an engine hands to the database, in the form the
+// database runs it (benchmark floor, diagnostics).
+class StatementRecorder {
+ public:
+  virtual ~StatementRecorder() = default;
+  virtual void Record(std::string_view sql, const std::vector<Param>& params) = 0;
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+
+  // Opens the connection; an open one is closed first.
+  virtual Status Open() = 0;
+  // Closing a closed connection does nothing. An open transaction is rolled back.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Runs a read and fetches every row. A text of several statements runs them
+  // in order and returns the rows of the last one that produced rows.
+  virtual Status Query(std::string_view sql, RowSet* out) = 0;
+  virtual Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) = 0;
+  // Runs a command text of one or more statements as one exchange, in order;
+  // the first error stops it.
+  virtual Status Execute(std::string_view sql) = 0;
+  virtual Status Execute(std::string_view sql, const std::vector<Param>& params) = 0;
+
+  virtual Status Begin() = 0;
+  virtual Status Commit() = 0;
+  virtual Status Rollback() = 0;
+  virtual bool InTransaction() const = 0;
+
+  void SetRecorder(StatementRecorder* r) { recorder_ = r; }
+
+ protected:
+  StatementRecorder* recorder_ = nullptr;
+};
+
+// Makes the engine the settings ask for. `server_clock` stands in for the
+// database server's clock on the embedded engine (current_timestamp,
+// SYSDATETIME()); it must outlive the connection.
+std::unique_ptr<Connection> MakeConnection(const DbSettings& settings, const Clock& server_clock);
+
+}  // namespace bs

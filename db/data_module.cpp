@@ -1,0 +1,107 @@
+#include "db/data_module.h"
+
+#include <fmt/format.h>
+
+#include "db/context.h"
+#include "db/sysgen.h"
+#include "db/text.h"
+
+namespace bs {
+
+TvData::TvData(const Clock& server_clock) : clock_(server_clock) {}
+
+void TvData::SetRecorder(StatementRecorder* r) {
+  recorder_ = r;
+  for (auto* slot : {&Corvane, &VPN, &RemoteDB, &RemoteVPN, &CorvaneCommon, &PosDailyStats}) {
+    if (*slot) (*slot)->SetRecorder(r);
+  }
+}
+
+std::string sg_BuildConnectString(const std::string& server, const std::string& database, const std::string& user,
+                                  const std::string& password, const std::string& /*provider*/, bool force_encrypt,
+                                  const std::string& cloud_host_marker) {
+  std::string s = "Provider Name=SQL Server;Server=" + server + ";" + "Database=" + database + ";" + "User ID=" + user +
+                  ";" + "Password=" + password + ";" + "Login Prompt=False;";
+  if ((!cloud_host_marker.empty() && server.find(cloud_host_marker) != std::string::npos) || force_encrypt) {
+    s += "Encrypt=True;TrustServerCertificate=False;MultiSubnetFailover=True;Authentication=SqlPassword;";
+  }
+  return s;
+}
+
+std::string MaskPassword(const std::string& cs) {
+  const std::string key = "Password=";
+  std::string out = cs;
+  size_t at = 0;
+  while ((at = out.find(key, at)) != std::string::npos) {
+    const size_t b = at + key.size();
+    size_t e = out.find(';', b);
+    if (e == std::string::npos) e = out.size();
+    out.replace(b, e - b, "*****");
+    at = b + 5;
+  }
+  return out;
+}
+
+Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const DbSettings& s, const char* operation,
+                       const char* first_line) {
+  sg_WriteLog(ctx, std::string(first_line) + s.host + "] " + s.database + "...");
+  if (*slot && (*slot)->IsOpen()) (*slot)->Close();
+  const std::string cs =
+      sg_BuildConnectString(s.host, s.database, s.user, s.password, ctx.ProviderName, false, ctx.CloudHostMarker);
+  DbSettings eff = s;
+  eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
+  *slot = MakeConnection(eff, clock_);
+  (*slot)->SetRecorder(recorder_);
+  Status st = (*slot)->Open();
+  if (st.ok()) {
+    sg_WriteLog(ctx, "Connected to : [" + s.host + "] " + s.database + "...");
+    sg_WriteLog(ctx, " ");
+    return st;
+  }
+  // The attempt goes to the error list with its password masked.
+  ctx.ErrorList.push_back(MaskPassword(cs));
+  return Status::Error(
+      fmt::format("{}.{} - Failed to connect to database [{}]. Reason: {}", "DataUMod", operation, s.database, st.message()));
+}
+
+Status TvData::Connect_Common(Context& ctx) {
+  return OpenOne(ctx, &CorvaneCommon, common_settings, "Connect_Common", "Connecting to Common Database: [");
+}
+Status TvData::Connect_Branch_Corvane(Context& ctx) {
+  return OpenOne(ctx, &Corvane, branch_settings, "Connect_Branch_Corvane", "Connecting to Branch CORVANE Database: [");
+}
+Status TvData::Connect_Branch_VPN(Context& ctx) {
+  return OpenOne(ctx, &VPN, branch_vpn_settings, "Connect_Branch_VPN", "Connecting to Branch VPN Database: [");
+}
+Status TvData::Connect_HQ_Corvane(Context& ctx) {
+  return OpenOne(ctx, &RemoteDB, hq_settings, "Connect_HQ_Corvane", "Connecting to HQ Corvane Database: [");
+}
+Status TvData::ConnectToPosDailyStats(Context& ctx) {
+  return OpenOne(ctx, &PosDailyStats, branch_settings, "ConnectToPosDailyStats",
+                 "Connecting to PosDailyStats Database: [");
+}
+
+Status TvData::Connect_HQ_VPN(Context& ctx, bool* opened) {
+  *opened = false;
+  if (IsBlank(hq_vpn_settings.host) && !IsEmbeddedConnector(hq_vpn_settings.connector)) {
+    sg_WriteLog(ctx, "Connecting to HQ VPN Database: [" + hq_vpn_settings.host + "] " + hq_vpn_settings.database + "...");
+    return Status::OK();
+  }
+  Status s = OpenOne(ctx, &RemoteVPN, hq_vpn_settings, "Connect_HQ_VPN", "Connecting to HQ VPN Database: [");
+  *opened = s.ok();
+  return s;
+}
+
+bool TvData::CloseALLDatabases(Context& ctx, const std::string& xDisplay) {
+  if (xDisplay == "Y") {
+    sg_WriteLog(ctx, " ");
+    sg_WriteLog(ctx, "Disconnecting from : " + branch_settings.database + " and " + hq_settings.database);
+    sg_WriteLog(ctx, " ");
+  }
+  for (auto* slot : {&Corvane, &VPN, &RemoteDB, &RemoteVPN, &CorvaneCommon, &PosDailyStats}) {
+    if (*slot) (*slot)->Close();
+  }
+  return true;
+}
+
+}  // namespace bs

@@ -1,0 +1,79 @@
+// The data module: the six connections of the branch server and their
+// read queries. Connections are opened by start-up and by each tick and are
+// all closed at the end of each tick.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "db/status.h"
+
+namespace bs {
+
+struct Context;
+class Clock;
+
+class TvData {
+ public:
+  explicit TvData(const Clock& server_clock);
+  TvData(const TvData&) = delete;
+  TvData& operator=(const TvData&) = delete;
+
+  // Settings of each connection (loaded at start-up, never re-read).
+  DbSettings common_settings, branch_settings, branch_vpn_settings, hq_settings, hq_vpn_settings;
+
+  // The connections. A slot is empty until its first open.
+  std::unique_ptr<Connection> Corvane, VPN, RemoteDB, RemoteVPN, CorvaneCommon, PosDailyStats;
+
+  // Read queries, by the connection they belong to.
+  Query vLoadQuery1{&Corvane}, vLoadQuery2{&Corvane}, vQuery1{&Corvane}, vQuery2{&Corvane}, vQuery3{&Corvane},
+      vQuery4{&Corvane}, vQuery5{&Corvane}, vQuery6{&Corvane}, vQuery7{&Corvane}, vQuery8{&Corvane},
+      vQuery9{&Corvane}, vQuery10{&Corvane}, vQuery11{&Corvane}, vQuery12{&Corvane}, vBulkSQL{&Corvane},
+      vQryImages{&Corvane};
+  Query vpnQuery1{&VPN}, vpnQuery2{&VPN}, vpnQuery3{&VPN};
+  Query rQryTrig{&RemoteDB}, rQuery1{&RemoteDB}, rQuery2{&RemoteDB}, rQuery3{&RemoteDB}, rQuery4{&RemoteDB},
+      rQuery5{&RemoteDB}, rQuery6{&RemoteDB}, rQuery7{&RemoteDB}, rQuery8{&RemoteDB}, rQuery9{&RemoteDB},
+      rQuery10{&RemoteDB}, rQuery11{&RemoteDB}, rQuery12{&RemoteDB}, rQryImages{&RemoteDB};
+  Query remVPNQuery1{&RemoteVPN}, remVPNQuery2{&RemoteVPN}, remVPNQuery3{&RemoteVPN};
+  Query cmnQuery1{&CorvaneCommon}, cmnQuery2{&CorvaneCommon}, cmnQuery3{&CorvaneCommon};
+  Query posdsLoadQuery1{&PosDailyStats}, posdsQuery1{&PosDailyStats};
+
+  // Every statement any connection runs goes to this recorder when set
+  // (benchmark floor).
+  void SetRecorder(StatementRecorder* r);
+
+  // Opens one connection. Success logs "Connected to : [...". Failure adds
+  // the masked connection string to the error list and returns the error
+  // whose message is "DataUMod.<operation> - Failed to connect to database
+  // [<db>]. Reason: <driver message>"; nothing is logged for the failure.
+  Status Connect_Common(Context& ctx);
+  Status Connect_Branch_Corvane(Context& ctx);
+  Status Connect_Branch_VPN(Context& ctx);
+  Status Connect_HQ_Corvane(Context& ctx);
+  Status ConnectToPosDailyStats(Context& ctx);
+  // As above, but when the HQ PIN server name is blank it logs its first
+  // line and returns OK with *opened false, without trying.
+  Status Connect_HQ_VPN(Context& ctx, bool* opened);
+
+  // Closes all six; with "Y" logs the disconnect lines first.
+  bool CloseALLDatabases(Context& ctx, const std::string& xDisplay);
+
+ private:
+  Status OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const DbSettings& s, const char* operation,
+                 const char* first_line);
+  const Clock& clock_;
+  StatementRecorder* recorder_ = nullptr;
+};
+
+// The connection string of the suite's own form (also what the error list
+// shows for a failed attempt). The provider name is accepted and not used.
+std::string sg_BuildConnectString(const std::string& server, const std::string& database, const std::string& user,
+                                  const std::string& password, const std::string& provider, bool force_encrypt,
+                                  const std::string& cloud_host_marker);
+
+// The same text with the value of "Password=" replaced by "*****".
+std::string MaskPassword(const std::string& connect_string);
+
+}  // namespace bs

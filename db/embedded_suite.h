@@ -1,0 +1,34 @@
+// Embedded (SQLite) databases of a whole suite in one folder: common, HQ,
+// branch and the two PIN databases, created from the suite's schema. Used by
+// the demo, the tests and the benchmark; the program proper never creates
+// tables.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "db/status.h"
+
+namespace bs {
+
+class Clock;
+
+// Text of one schema file: "common", "suite" (HQ and branch) or "pin".
+std::string_view SchemaText(std::string_view name);
+
+// Creates a new database file at `path` and runs the named schema in it.
+// An existing file is an error (nothing is overwritten).
+Status CreateEmbeddedDatabase(const std::string& path, std::string_view schema, const Clock& clock);
+
+struct EmbeddedSuite {
+  std::string folder;
+  // File names inside the folder.
+  std::string common = "common.db", hq = "hq.db", branch = "branch.db", hq_pin = "hq_pin.db",
+              branch_pin = "branch_pin.db";
+  std::string Path(const std::string& file) const;
+};
+
+// Creates the folder (if needed) and the five databases in it.
+Status CreateEmbeddedSuite(const std::string& folder, const Clock& clock, EmbeddedSuite* out);
+
+}  // namespace bs

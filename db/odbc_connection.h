@@ -1,0 +1,60 @@
+// SQL Server through ODBC. A site names its driver (FreeTDS by default, or the
+// vendor's driver); the SQLite ODBC driver is accepted too, in which case the
+// command texts pass through the T-SQL layer (db/tsql.h) statement by
+// statement, exactly as on the embedded engine.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/connection.h"
+#include "db/tsql.h"
+
+namespace bs {
+
+// The SQLDriverConnect string for the settings. Values that could end an
+// attribute early (';', braces) are wrapped in braces, so that no value can
+// add attributes of its own.
+std::string BuildOdbcConnectionString(const DbSettings& s);
+
+class OdbcConnection final : public Connection, private tsql::StepRunner {
+ public:
+  OdbcConnection(DbSettings settings, const Clock& server_clock);
+  ~OdbcConnection() override;
+
+  Status Open() override;
+  void Close() override;
+  bool IsOpen() const override;
+
+  Status Query(std::string_view sql, RowSet* out) override { return Query(sql, {}, out); }
+  Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) override;
+  Status Execute(std::string_view sql) override { return Execute(sql, {}); }
+  Status Execute(std::string_view sql, const std::vector<Param>& params) override;
+
+  Status Begin() override;
+  Status Commit() override;
+  Status Rollback() override;
+  bool InTransaction() const override { return in_tx_; }
+
+  // True while open on a SQLite driver: texts are translated from T-SQL.
+  bool Translates() const { return translate_; }
+
+ private:
+  struct Handles;  // the ODBC environment and connection handles
+
+  Status Run(std::string_view sql, const std::vector<Param>& params, RowSet* out);
+  // Sends one text as one exchange; `out` receives the last result with columns.
+  Status Send(std::string_view sql, const std::vector<Param>& params, RowSet* out);
+  Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) override;
+  Status EndTransaction(bool commit);
+
+  DbSettings settings_;
+  const Clock& clock_;
+  std::unique_ptr<Handles> h_;
+  bool translate_ = false;
+  bool in_tx_ = false;
+};
+
+std::unique_ptr<Connection> MakeOdbcConnection(const DbSettings& s, const Clock& server_clock);
+
+}  // namespace bs

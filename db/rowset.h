@@ -1,0 +1,55 @@
+// A fully fetched query result. Every read of this program fetches all rows
+// at open, so a result is a plain value that outlives its statement.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bs {
+
+// The declared kind of a result column, as far as the engine tells it.
+enum class ColumnKind { kUnknown, kText, kInteger, kFloat, kBlob };
+
+struct Value {
+  enum class Kind { kNull, kInt, kFloat, kText, kBlob };
+  Kind kind = Kind::kNull;
+  int64_t i = 0;
+  double d = 0;
+  std::string s;  // text, or the bytes of a large object
+
+  static Value Null() { return {}; }
+  static Value Int(int64_t v) { Value x; x.kind = Kind::kInt; x.i = v; return x; }
+  static Value Float(double v) { Value x; x.kind = Kind::kFloat; x.d = v; return x; }
+  static Value Text(std::string v) { Value x; x.kind = Kind::kText; x.s = std::move(v); return x; }
+  static Value Blob(std::string v) { Value x; x.kind = Kind::kBlob; x.s = std::move(v); return x; }
+
+  bool IsNull() const { return kind == Kind::kNull; }
+  // NULL reads as "" ; numbers as their decimal text (doubles with up to 15
+  // significant digits, "12" for 12.0).
+  std::string AsText() const;
+  // NULL reads as 0; a text is converted when it holds a number, else 0.
+  int64_t AsInt() const;
+  double AsFloat() const;
+};
+
+class RowSet {
+ public:
+  std::vector<std::string> columns;
+  std::vector<ColumnKind> kinds;
+  std::vector<std::vector<Value>> rows;
+
+  // Index of a column by name, without regard to letter case; -1 if absent.
+  int Find(std::string_view name) const;
+  size_t size() const { return rows.size(); }
+  bool empty() const { return rows.empty(); }
+  void clear() { columns.clear(); kinds.clear(); rows.clear(); }
+};
+
+// Formats a double the way every statement of this program writes numbers:
+// general format, up to 15 significant digits, "." as separator, no exponent
+// for ordinary magnitudes ("0", "12.5", "0.125", "-3").
+std::string FormatDouble(double v);
+
+}  // namespace bs

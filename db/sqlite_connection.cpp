@@ -1,0 +1,178 @@
+#include "db/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "db/text.h"
+#include "db/tsql.h"
+#include "platform/clock.h"
+
+namespace bs {
+namespace {
+
+ColumnKind KindOfDeclType(const char* decl) {
+  if (decl == nullptr) return ColumnKind::kUnknown;
+  const std::string d = Upper(decl);
+  if (d.find("INT") != std::string::npos) return ColumnKind::kInteger;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos || d.find("CLOB") != std::string::npos)
+    return ColumnKind::kText;
+  if (d.find("BLOB") != std::string::npos) return ColumnKind::kBlob;
+  if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos || d.find("DOUB") != std::string::npos ||
+      d.find("NUM") != std::string::npos || d.find("DEC") != std::string::npos)
+    return ColumnKind::kFloat;
+  return ColumnKind::kUnknown;
+}
+
+class SqliteConnection final : public Connection, private tsql::StepRunner {
+ public:
+  SqliteConnection(std::string path, const Clock& clock) : path_(std::move(path)), clock_(clock) {}
+  ~SqliteConnection() override { Close(); }
+
+  Status Open() override {
+    Close();
+    // The database must exist: a connection never creates one.
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string msg = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      sqlite3_close(db);
+      return Status::Error(msg + " (" + path_ + ")");
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, 15000);
+    sqlite3_extended_result_codes(db_, 0);
+    return Status::OK();
+  }
+
+  void Close() override {
+    if (db_ == nullptr) return;
+    if (in_tx_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    in_tx_ = false;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  bool IsOpen() const override { return db_ != nullptr; }
+
+  Status Query(std::string_view sql, RowSet* out) override { return Query(sql, {}, out); }
+  Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) override {
+    out->clear();
+    if (db_ == nullptr) return Status::Error("Connection is not open");
+    return tsql::RunScript(sql, clock_.Now(), params, *this, out);
+  }
+  Status Execute(std::string_view sql) override { return Execute(sql, {}); }
+  Status Execute(std::string_view sql, const std::vector<Param>& params) override {
+    if (db_ == nullptr) return Status::Error("Connection is not open");
+    return tsql::RunScript(sql, clock_.Now(), params, *this, nullptr);
+  }
+
+  Status Begin() override { return Simple("BEGIN", true); }
+  Status Commit() override { return Simple("COMMIT", false); }
+  Status Rollback() override {
+    if (!in_tx_) return Status::OK();
+    return Simple("ROLLBACK", false);
+  }
+  bool InTransaction() const override { return in_tx_; }
+
+ private:
+  Status Simple(const char* sql, bool starts) {
+    if (db_ == nullptr) return Status::Error("Connection is not open");
+    if (recorder_ != nullptr) recorder_->Record(sql, {});
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string msg = err != nullptr ? err : "error";
+      sqlite3_free(err);
+      if (!starts) in_tx_ = !sqlite3_get_autocommit(db_);
+      return Status::Error(msg);
+    }
+    in_tx_ = starts;
+    return Status::OK();
+  }
+
+  Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) override {
+    if (recorder_ != nullptr) recorder_->Record(sql, params);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
+      return Status::Error(sqlite3_errmsg(db_));
+    }
+    if (st == nullptr) return Status::OK();  // nothing but blanks or comments
+    for (int p = 1, np = sqlite3_bind_parameter_count(st); p <= np; ++p) {
+      const char* name = sqlite3_bind_parameter_name(st, p);
+      if (name == nullptr) continue;
+      const Param* found = nullptr;
+      for (const auto& prm : params) {
+        if (EqualsNoCase(prm.name, name + 1)) { found = &prm; break; }
+      }
+      if (found == nullptr) {
+        sqlite3_finalize(st);
+        return Status::Error(std::string("No value for parameter ") + name);
+      }
+      const Value& v = found->value;
+      switch (v.kind) {
+        case Value::Kind::kNull: sqlite3_bind_null(st, p); break;
+        case Value::Kind::kInt: sqlite3_bind_int64(st, p, v.i); break;
+        case Value::Kind::kFloat: sqlite3_bind_double(st, p, v.d); break;
+        case Value::Kind::kText: sqlite3_bind_text(st, p, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
+        case Value::Kind::kBlob: sqlite3_bind_blob(st, p, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
+      }
+    }
+    const int ncol = sqlite3_column_count(st);
+    if (rows != nullptr && ncol > 0) {
+      rows->clear();
+      for (int c = 0; c < ncol; ++c) {
+        rows->columns.emplace_back(sqlite3_column_name(st, c));
+        rows->kinds.push_back(KindOfDeclType(sqlite3_column_decltype(st, c)));
+      }
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      if (rows == nullptr || ncol == 0) continue;
+      std::vector<Value> row;
+      row.reserve(static_cast<size_t>(ncol));
+      for (int c = 0; c < ncol; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER: row.push_back(Value::Int(sqlite3_column_int64(st, c))); break;
+          case SQLITE_FLOAT: row.push_back(Value::Float(sqlite3_column_double(st, c))); break;
+          case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            row.push_back(Value::Text(std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, c)))));
+            break;
+          }
+          case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+            row.push_back(Value::Blob(std::string(p == nullptr ? "" : p, static_cast<size_t>(sqlite3_column_bytes(st, c)))));
+            break;
+          }
+          default: row.push_back(Value::Null()); break;
+        }
+      }
+      rows->rows.push_back(std::move(row));
+    }
+    Status result = rc == SQLITE_DONE ? Status::OK() : Status::Error(sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+    return result;
+  }
+
+  std::string path_;
+  const Clock& clock_;
+  sqlite3* db_ = nullptr;
+  bool in_tx_ = false;
+};
+
+}  // namespace
+
+std::string ResolvePath(const std::string& base_dir, const std::string& name) {
+  std::filesystem::path p(name);
+  if (p.is_relative() && !base_dir.empty()) p = std::filesystem::path(base_dir) / p;
+  return p.lexically_normal().string();
+}
+
+std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock) {
+  return std::make_unique<SqliteConnection>(path, server_clock);
+}
+
+bool IsEmbeddedConnector(std::string_view connector) { return EqualsNoCase(Trim(connector), "SQLite"); }
+
+}  // namespace bs

@@ -1,0 +1,17 @@
+// The embedded engine: a SQLite database file that stands in for a SQL Server
+// database. Statements pass through the T-SQL layer (db/tsql.h) first.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/connection.h"
+
+namespace bs {
+
+std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock);
+
+// Resolves a database file name against a folder when it is relative.
+std::string ResolvePath(const std::string& base_dir, const std::string& name);
+
+}  // namespace bs

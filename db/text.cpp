@@ -1,0 +1,61 @@
+#include "db/text.h"
+
+namespace bs {
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool IsBlank(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  }
+  return true;
+}
+
+static char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = UpperChar(c);
+  return r;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+  }
+  return true;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+bool ContainsNoCase(std::string_view s, std::string_view part) {
+  if (part.empty()) return true;
+  for (size_t i = 0; i + part.size() <= s.size(); ++i) {
+    if (EqualsNoCase(s.substr(i, part.size()), part)) return true;
+  }
+  return false;
+}
+
+std::string Left(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
+
+std::string QuotedStr(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + 2);
+  r.push_back('\'');
+  for (char c : s) {
+    r.push_back(c);
+    if (c == '\'') r.push_back('\'');
+  }
+  r.push_back('\'');
+  return r;
+}
+
+}  // namespace bs

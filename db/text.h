@@ -1,0 +1,24 @@
+// Small text helpers shared by every module.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bs {
+
+// Removes leading and trailing blanks and control characters (as the
+// suite's Trim does: every character up to and including ' ').
+std::string Trim(std::string_view s);
+bool IsBlank(std::string_view s);
+std::string Upper(std::string_view s);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+bool ContainsNoCase(std::string_view s, std::string_view part);
+// The first n characters (bytes) of s.
+std::string Left(std::string_view s, size_t n);
+
+// The one quoting routine of every statement builder: the value in single
+// quotes, each inner single quote doubled. QuotedStr("O'Brien") is 'O''Brien'.
+std::string QuotedStr(std::string_view s);
+
+}  // namespace bs

@@ -1,0 +1,55 @@
+// Local wall clock of the branch machine, injected so that a test can run a
+// tick at any time of day without waiting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bs {
+
+// A local calendar date and time of day, to the second.
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+
+  // "yyyy/mm/dd".
+  std::string DateText() const;
+  // "HH:mm:ss", 24-hour, zero-padded.
+  std::string TimeText() const;
+  // Seconds since 1970-01-01 00:00:00 of this calendar value (no time zone:
+  // both sides of a comparison are local).
+  int64_t SerialSeconds() const;
+  static LocalDateTime FromSerialSeconds(int64_t s);
+  LocalDateTime AddSeconds(int64_t s) const { return FromSerialSeconds(SerialSeconds() + s); }
+  LocalDateTime AddDays(int days) const { return AddSeconds(int64_t{days} * 86400); }
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() const = 0;
+};
+
+// The machine's clock in local time.
+class SystemClock final : public Clock {
+ public:
+  LocalDateTime Now() const override;
+};
+
+// A clock that stands still until a test moves it.
+class ManualClock final : public Clock {
+ public:
+  explicit ManualClock(LocalDateTime t = {}) : now_(t) {}
+  LocalDateTime Now() const override { return now_; }
+  void Set(LocalDateTime t) { now_ = t; }
+  void Advance(int64_t seconds) { now_ = now_.AddSeconds(seconds); }
+
+ private:
+  LocalDateTime now_;
+};
+
+// Parses "yyyy/mm/dd" or "yyyy-mm-dd" optionally followed by " HH:mm:ss".
+// Returns false when the text is not of that form.
+bool ParseDateTime(const std::string& text, LocalDateTime* out);
+
+}  // namespace bs

@@ -1,0 +1,28 @@
+// Every operating-system call of the program, in one place, so that the rest
+// builds unchanged on Windows and Linux.
+#pragma once
+
+#include <string>
+
+namespace bs::platform {
+
+// MAC address of the first network adapter that has one, as six upper-case
+// two-digit hexadecimal numbers joined by "-"; "MACAddress Not Found" when
+// the machine lists no adapter.
+std::string GetMacAddress();
+// The machine's computer name.
+std::string GetComputerName();
+// Full path of the running program.
+std::string ProgramPath();
+// Creates (or replaces) a text file that only its owner may read and write.
+bool WriteOwnerOnlyFile(const std::string& path, const std::string& text);
+// Creates a folder (and its parents); true if it exists afterwards.
+bool EnsureFolder(const std::string& path);
+bool FileExists(const std::string& path);
+// Folder separator of the platform.
+char Separator();
+// Calls `handler` once when the process is asked to stop (SIGINT/SIGTERM,
+// console close on Windows). The handler must only set a flag.
+void OnStopRequest(void (*handler)());
+
+}  // namespace bs::platform

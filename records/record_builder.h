@@ -1,0 +1,201 @@
+// The record builder pattern: a builder holds one value per column of one
+// table, checks the values and turns them into the text of one INSERT (or a
+// few). It never runs SQL for writing; the caller adds ReturnSQL() to the
+// local batch and runs it with its other statements.
+//
+// One description of the columns (a ColumnSpec list, wrapped once in a
+// ColumnTable) drives Prepare, property access, CopyFrom, the validation
+// tests and the statement, so a new builder is a column list, a test list and
+// a short GenerateSQL.
+//
+// Use, for every builder:
+//   Prepare();                      // every field to its default
+//   Set("StockCode", "ABC"); ...    // the values the caller has
+//   std::string r = GenerateSQL(ctx);
+//   if (r == "0") sg_AddSQL(ctx, ReturnSQL());   // else r is code + " - " + message
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/rowset.h"
+
+namespace bs {
+
+struct Context;
+
+enum class ColKind { kText, kInt, kDouble };
+
+// One field of a builder.
+//   column:        the name the statement writes; nullptr for a field the
+//                  builder holds but never writes.
+//   kind:          text, integer or double.
+//   default_value: what Prepare gives the field, as text (nullptr: empty / 0).
+//   width:         texts longer than this are cut in the statement (0: whole).
+//   property:      the name callers use; nullptr means the column's name, ""
+//                  means no property (only the builder itself sets it).
+struct ColumnSpec {
+  const char* column;
+  ColKind kind;
+  const char* default_value = nullptr;
+  int width = 0;
+  const char* property = nullptr;
+};
+
+// A builder's column list with its name lookups, built once per builder
+// class (a function-local static) and never changed afterwards.
+class ColumnTable {
+ public:
+  ColumnTable(std::string table, std::span<const ColumnSpec> specs);
+  ColumnTable(const ColumnTable&) = delete;
+  ColumnTable& operator=(const ColumnTable&) = delete;
+
+  const std::string& table() const { return table_; }
+  std::span<const ColumnSpec> specs() const { return specs_; }
+  size_t size() const { return specs_.size(); }
+  const ColumnSpec& operator[](size_t i) const { return specs_[i]; }
+
+  // Index of the field with this property name / written column name,
+  // compared without regard to letter case; -1 when there is none.
+  int FindProperty(std::string_view name) const;
+  int FindColumn(std::string_view name) const;
+
+  // "[a], [b], ..." over the written columns, in list order.
+  const std::string& ColumnList() const { return column_list_; }
+  size_t WrittenCount() const { return written_; }
+
+ private:
+  int Find(const std::vector<int>& sorted, std::string_view name, bool by_column) const;
+
+  std::string table_;
+  std::span<const ColumnSpec> specs_;
+  std::vector<int> by_property_;  // field indices sorted by property name (no case)
+  std::vector<int> by_column_;    // written field indices sorted by column name
+  std::string column_list_;
+  size_t written_ = 0;
+};
+
+class RecordBuilder;
+
+// One validation test: when fails(builder, property) is true the error code
+// becomes `code` and the message `message`.
+struct RecordTest {
+  const char* code;
+  const char* message;
+  bool (*fails)(const RecordBuilder& r, const char* property);
+  const char* property;
+};
+
+// Ready-made test predicates.
+bool BlankText(const RecordBuilder& r, const char* property);   // trimmed value empty
+bool ZeroNumber(const RecordBuilder& r, const char* property);  // value is 0
+
+// How a test list is run: all tests with the last failing one reported (the
+// rule of most builders), or stopping at the first failure.
+enum class TestRule { kLastFailureReported, kStopAtFirstFailure };
+
+class RecordBuilder {
+ public:
+  RecordBuilder(const RecordBuilder&) = delete;
+  RecordBuilder& operator=(const RecordBuilder&) = delete;
+  virtual ~RecordBuilder() = default;
+
+  // Every field to its default, ReturnSQL empty, FoundRecID 0. Called before
+  // each new row, so one builder makes many rows.
+  void Prepare();
+
+  // Property access. Names are compared without regard to letter case; an
+  // unknown name (or a field without a property) makes Set* return false and
+  // Get* return "" / 0. Values are converted to the field's kind: a text
+  // given to a number field is read as a number (0 when it holds none), a
+  // number given to a text field is written in decimal.
+  bool Set(std::string_view property, std::string_view text);
+  bool SetInt(std::string_view property, int64_t v);
+  bool SetDouble(std::string_view property, double v);
+  std::string Get(std::string_view property) const;
+  int64_t GetInt(std::string_view property) const;
+  double GetDouble(std::string_view property) const;
+
+  // Copies row `row` of a fetched result into every field whose written
+  // column has the same name as a result column (no case), converted to the
+  // field's kind. Columns named in `except` (and fields without a matching
+  // column) are left as they are, i.e. at their defaults after Prepare. The
+  // name map is built once per result column list and reused while the
+  // same list comes back, so copying many rows costs one pass per row.
+  void CopyFrom(const RowSet& rows, size_t row, std::initializer_list<std::string_view> except = {});
+
+  // The statement(s) of the last successful GenerateSQL; empty after a
+  // failed one.
+  const std::string& ReturnSQL() const { return zReturnSQL; }
+  // RecID of an existing row the builder found to update instead of
+  // inserting; 0 otherwise.
+  int64_t FoundRecID() const { return zFoundRecID; }
+  const ColumnTable& columns() const { return table_; }
+
+ protected:
+  explicit RecordBuilder(const ColumnTable& table);
+
+  // Step 1 of GenerateSQL: code "0", message and ReturnSQL empty.
+  void BeginGenerate();
+  // Runs the tests; true when none failed. Failures set zErrorCode/zErrorMessage.
+  bool RunTests(std::span<const RecordTest> tests, TestRule rule);
+  // "0", or the error code + " - " + the error message.
+  std::string Result() const;
+  void SetError(std::string code, std::string message);
+
+  // Fills the field with `value` when it is empty (or blank, when
+  // `blank_is_empty`); the name is a property or a column name.
+  void DefaultIfEmpty(std::string_view name, const std::string& value, bool blank_is_empty = false);
+  // The usual stamp defaults after the tests: local date and time,
+  // "vsHQInSvr" and "00-00-00-00" for the four named fields when empty.
+  void DefaultStamps(Context& ctx, std::string_view date, std::string_view time, std::string_view user,
+                     std::string_view mac);
+
+  // A literal replacing a field's value in one statement.
+  struct Override {
+    std::string_view name;  // property or column name
+    std::string_view text;  // the value, quoted like any text
+  };
+  // "INSERT INTO <table> ( [c1], [c2] ) VALUES ( 'v1','v2'" + closing.
+  std::string InsertSQL(std::string_view closing = ")", std::initializer_list<Override> overrides = {}) const;
+
+  // Field index by property name, falling back to the column name (for the
+  // builder's own fields that have no property); -1 when unknown.
+  int FieldIndex(std::string_view name) const;
+  // Direct access for the builder itself (any field, property or not).
+  std::string FieldText(std::string_view name) const;
+  void SetField(std::string_view name, std::string_view text);
+
+  std::string zErrorCode = "0";
+  std::string zErrorMessage;
+  std::string zReturnSQL;
+  int64_t zFoundRecID = 0;
+
+ private:
+  struct Cell {
+    std::string text;
+    int64_t i = 0;
+    double d = 0;
+  };
+  void Assign(size_t f, std::string_view text);
+  void AssignInt(size_t f, int64_t v);
+  void AssignDouble(size_t f, double v);
+  std::string TextOf(size_t f) const;
+  std::string Literal(size_t f) const;
+
+  const ColumnTable& table_;
+  std::vector<Cell> cells_;
+  // CopyFrom's map for the last result column list: pairs of (result
+  // column, field index).
+  std::vector<std::string> mapped_columns_;
+  std::vector<std::pair<size_t, size_t>> column_map_;
+};
+
+// The first `width` bytes of `s`, never ending inside a UTF-8 sequence.
+std::string CutText(std::string_view s, size_t width);
+
+}  // namespace bs

@@ -1,0 +1,1157 @@
+-- Tables of the suite database. The same definitions serve the HQ database
+-- and every branch database.
+
+-- ===================================================================== triggers
+
+-- Server trigger queue. At HQ the suite's programs insert rows with Status 0
+-- for a branch, the branch server processes them in RecID order and writes
+-- Status, ReturnMsg and the Process columns back. At a branch the branch server
+-- writes rows here for branch programs (STKBDT, POSDST, OTLSVR).
+-- Status: 0 pending, 1 no TxTp, 2 handler failure, 3 GRV copy failed,
+-- 5 document handler failure, 9 processed.
+CREATE TABLE [dbo].[SVRTrig] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [PriceCode] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [SubAccount] varchar(20) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [TillNo] varchar(10) NOT NULL DEFAULT '',
+    [Text1] varchar(250) NOT NULL DEFAULT '',
+    [Text2] varchar(250) NOT NULL DEFAULT '',
+    [Text3] varchar(250) NOT NULL DEFAULT '',
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(20) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(50) NOT NULL DEFAULT '',
+    [ProcessDate] varchar(10) NOT NULL DEFAULT '',
+    [ProcessTime] varchar(8) NOT NULL DEFAULT '',
+    [ProcessUser] varchar(20) NOT NULL DEFAULT '',
+    [ProcessMacID] varchar(50) NOT NULL DEFAULT '',
+    [ReturnMsg] varchar(1000) NOT NULL DEFAULT '',
+    [RetryCnt] int NOT NULL DEFAULT 0,
+    [APIRequest] varchar(max) NOT NULL DEFAULT '',
+    [APIResponse] varchar(max) NOT NULL DEFAULT '',
+    [SAPRetnCode] varchar(20) NOT NULL DEFAULT '',
+    [SAPRetnMsg] varchar(250) NOT NULL DEFAULT '',
+    [SAPKey] varchar(50) NOT NULL DEFAULT '',
+    [Priority] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_SVRTrig_Queue] ON [dbo].[SVRTrig] ([CO], [Branch], [Status], [RecID]);
+
+-- Online-store notifications at the branch, one row per active store
+-- application (AppID), read by the program that feeds the store.
+CREATE TABLE [dbo].[OnlineSvrTrig] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [PriceCode] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [SubAccount] varchar(20) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [Text1] varchar(250) NOT NULL DEFAULT '',
+    [Text2] varchar(250) NOT NULL DEFAULT '',
+    [Text3] varchar(250) NOT NULL DEFAULT '',
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(20) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(50) NOT NULL DEFAULT '',
+    [ProcessDate] varchar(10) NOT NULL DEFAULT '',
+    [ProcessTime] varchar(8) NOT NULL DEFAULT '',
+    [ProcessUser] varchar(20) NOT NULL DEFAULT '',
+    [ProcessMacID] varchar(50) NOT NULL DEFAULT '',
+    [ReturnMsg] varchar(1000) NOT NULL DEFAULT '',
+    [APIRequest] varchar(max) NOT NULL DEFAULT '',
+    [APIResponse] varchar(max) NOT NULL DEFAULT '',
+    [AppID] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_OnlineSvrTrig_Queue] ON [dbo].[OnlineSvrTrig] ([CO], [Branch], [Status]);
+
+-- Transfer trigger table.
+CREATE TABLE [dbo].[XFERTRIG] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(20) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(50) NOT NULL DEFAULT '',
+    [RetnMsg] varchar(1000) NOT NULL DEFAULT '',
+    [ProcessedDate] varchar(10) NOT NULL DEFAULT '',
+    [ProcessedTime] varchar(8) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_XFERTRIG_Queue] ON [dbo].[XFERTRIG] ([CO], [Branch], [Status]);
+
+-- ===================================================================== system lookups
+
+-- Branches of a company. TradingBranch Y for trading branches, BranchCategory H
+-- for head office, Online Y when the branch sells through the online store.
+CREATE TABLE [dbo].[SysBranch] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [BRName] varchar(100) NOT NULL DEFAULT '',
+    [ShortName] varchar(20) NOT NULL DEFAULT '',
+    [BRBusAddress1] varchar(100) NOT NULL DEFAULT '',
+    [BRBusAddress2] varchar(100) NOT NULL DEFAULT '',
+    [BRBusAddress3] varchar(100) NOT NULL DEFAULT '',
+    [BRBusAddress4] varchar(100) NOT NULL DEFAULT '',
+    [BRPostAddress1] varchar(100) NOT NULL DEFAULT '',
+    [BRPostAddress2] varchar(100) NOT NULL DEFAULT '',
+    [BRPostAddress3] varchar(100) NOT NULL DEFAULT '',
+    [BRPostAddress4] varchar(100) NOT NULL DEFAULT '',
+    [BRTel] varchar(30) NOT NULL DEFAULT '',
+    [BRFax] varchar(30) NOT NULL DEFAULT '',
+    [BREmail] varchar(100) NOT NULL DEFAULT '',
+    [TradingBranch] varchar(1) NOT NULL DEFAULT '',
+    [BranchCategory] varchar(10) NOT NULL DEFAULT '',
+    [BranchType] varchar(10) NOT NULL DEFAULT '',
+    [Online] varchar(1) NOT NULL DEFAULT '',
+    [Licence] varchar(50) NOT NULL DEFAULT '',
+    [BRWebSite] varchar(250) NOT NULL DEFAULT '',
+    [Loyalty] varchar(10) NOT NULL DEFAULT '',
+    [BRBankName] varchar(50) NOT NULL DEFAULT '',
+    [BRBranchName] varchar(50) NOT NULL DEFAULT '',
+    [BRBranchCode] varchar(20) NOT NULL DEFAULT '',
+    [BRAccNo] varchar(30) NOT NULL DEFAULT '',
+    [BRAccName] varchar(100) NOT NULL DEFAULT '',
+    [BRRegNo] varchar(50) NOT NULL DEFAULT '',
+    [BRVATNo] varchar(30) NOT NULL DEFAULT '',
+    [DisplaySeq] int NOT NULL DEFAULT 0,
+    [DCBranch] varchar(10) NOT NULL DEFAULT '',
+    [BRStatusBarColor] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_SysBranch_Key] ON [dbo].[SysBranch] ([CO], [Branch]);
+
+-- Share settings of a branch: the branches under which shared stock, creditor,
+-- debtor, ledger, purchasing and VIP data are kept.
+CREATE TABLE [dbo].[SYSBrShare] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [SHSTK] varchar(10) NOT NULL DEFAULT '',
+    [SHCRD] varchar(10) NOT NULL DEFAULT '',
+    [SHDEB] varchar(10) NOT NULL DEFAULT '',
+    [SHGLG] varchar(10) NOT NULL DEFAULT '',
+    [SHPUR] varchar(10) NOT NULL DEFAULT '',
+    [SHVIP] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_SYSBrShare_Key] ON [dbo].[SYSBrShare] ([CO], [Branch]);
+
+-- Accounting periods of a company (dates yyyy/mm/dd).
+CREATE TABLE [dbo].[SYSAP] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [AP] int NOT NULL DEFAULT 0,
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_SYSAP_Key] ON [dbo].[SYSAP] ([CO], [AP]);
+
+-- Module parameters by company, branch (may be empty), module code (may be empty)
+-- and parameter number.
+CREATE TABLE [dbo].[SYSParameter] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [ModCode] varchar(10) NOT NULL DEFAULT '',
+    [ParamNo] varchar(10) NOT NULL DEFAULT '',
+    [ParamDesc] varchar(100) NOT NULL DEFAULT '',
+    [ParamValue] varchar(250) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_SYSParameter_Key] ON [dbo].[SYSParameter] ([CO], [Branch], [ModCode], [ParamNo]);
+
+-- Tax codes with their rate in percent.
+CREATE TABLE [dbo].[SYSTAX] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [TaxCode] varchar(10) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [TaxRate] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_SYSTAX_TaxCode] ON [dbo].[SYSTAX] ([TaxCode]);
+
+-- Online-store applications by platform (WC = the store platform fed by the
+-- stock handlers). AppActive Y when active.
+CREATE TABLE [dbo].[SysAppSettings] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Platform] varchar(10) NOT NULL DEFAULT '',
+    [AppID] int NOT NULL DEFAULT 0,
+    [AppName] varchar(100) NOT NULL DEFAULT '',
+    [AppActive] varchar(5) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysAppSettings_Platform] ON [dbo].[SysAppSettings] ([Platform], [AppActive]);
+
+-- Audit trail of changes applied at the branch.
+CREATE TABLE [dbo].[SYSAUDIT] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [ModCode] varchar(10) NOT NULL DEFAULT '',
+    [FormCode] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(50) NOT NULL DEFAULT '',
+    [FieldName] varchar(50) NOT NULL DEFAULT '',
+    [Fielddesc] varchar(50) NOT NULL DEFAULT '',
+    [Oldtext] varchar(50) NOT NULL DEFAULT '',
+    [Newtext] varchar(50) NOT NULL DEFAULT '',
+    [OldValue] float NOT NULL DEFAULT 0,
+    [NewValue] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SYSAUDIT_Stock] ON [dbo].[SYSAUDIT] ([CO], [Branch], [StockCode]);
+
+-- ===================================================================== point of sale
+
+-- Point-of-sale tills. OfflineTill Y for tills that work without a live connection.
+CREATE TABLE [dbo].[POSTillMaster] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TillNo] varchar(10) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [OfflineTill] varchar(1) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_POSTillMaster_Key] ON [dbo].[POSTillMaster] ([CO], [Branch], [TillNo]);
+
+-- Daily point-of-sale statistics: one row per company, branch and day.
+CREATE TABLE [dbo].[PosDailyStats] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [TranTime] varchar(8) NOT NULL DEFAULT '',
+    [SalesExcl] float NOT NULL DEFAULT 0,
+    [SalesIncl] float NOT NULL DEFAULT 0,
+    [TotalVAT] float NOT NULL DEFAULT 0,
+    [ExemptSales] float NOT NULL DEFAULT 0,
+    [TaxableSales] float NOT NULL DEFAULT 0,
+    [Discount] float NOT NULL DEFAULT 0,
+    [SlipCnt] float NOT NULL DEFAULT 0,
+    [SlipLines] float NOT NULL DEFAULT 0,
+    [AvgSlip] float NOT NULL DEFAULT 0,
+    [AvgSlipPrft] float NOT NULL DEFAULT 0,
+    [TotalCostExcl] float NOT NULL DEFAULT 0,
+    [Profit] float NOT NULL DEFAULT 0,
+    [GP] float NOT NULL DEFAULT 0,
+    [Rebates] float NOT NULL DEFAULT 0,
+    [NettCostExcl] float NOT NULL DEFAULT 0,
+    [NettProfit] float NOT NULL DEFAULT 0,
+    [NettGP] float NOT NULL DEFAULT 0,
+    [RoundingUp] float NOT NULL DEFAULT 0,
+    [RoundingDown] float NOT NULL DEFAULT 0,
+    [Charity] float NOT NULL DEFAULT 0,
+    [RetnExcl] float NOT NULL DEFAULT 0,
+    [RetnIncl] float NOT NULL DEFAULT 0,
+    [RetnVAT] float NOT NULL DEFAULT 0,
+    [RetnPrft] float NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX [UX_PosDailyStats_Key] ON [dbo].[PosDailyStats] ([CO], [Branch], [TranDate]);
+
+-- Sales and payment document headers (POS and account documents).
+CREATE TABLE [dbo].[DOCHeader] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [TillNo] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [TranTime] varchar(8) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [Address1] varchar(100) NOT NULL DEFAULT '',
+    [Address2] varchar(100) NOT NULL DEFAULT '',
+    [Address3] varchar(100) NOT NULL DEFAULT '',
+    [Address4] varchar(100) NOT NULL DEFAULT '',
+    [Contact] varchar(100) NOT NULL DEFAULT '',
+    [Telephone] varchar(30) NOT NULL DEFAULT '',
+    [Fax] varchar(30) NOT NULL DEFAULT '',
+    [VATNumber] varchar(30) NOT NULL DEFAULT '',
+    [SalesRep] varchar(20) NOT NULL DEFAULT '',
+    [Reference] varchar(100) NOT NULL DEFAULT '',
+    [BaseType] varchar(10) NOT NULL DEFAULT '',
+    [BaseRef] varchar(30) NOT NULL DEFAULT '',
+    [VATIndicator] varchar(5) NOT NULL DEFAULT '',
+    [DocDiscount] float NOT NULL DEFAULT 0,
+    [TotalVAT] float NOT NULL DEFAULT 0,
+    [TotalExcl] float NOT NULL DEFAULT 0,
+    [TotalIncl] float NOT NULL DEFAULT 0,
+    [TotalTaxable] float NOT NULL DEFAULT 0,
+    [TotalExempt] float NOT NULL DEFAULT 0,
+    [TotalCostExcl] float NOT NULL DEFAULT 0,
+    [TotalCostIncl] float NOT NULL DEFAULT 0,
+    [Profit] float NOT NULL DEFAULT 0,
+    [AP] int NOT NULL DEFAULT 0,
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [PaymentDate] varchar(10) NOT NULL DEFAULT '',
+    [Details] varchar(250) NOT NULL DEFAULT '',
+    [Notes] varchar(max) NOT NULL DEFAULT '',
+    [DeliveryMethod] varchar(20) NOT NULL DEFAULT '',
+    [DeliveryDate] varchar(10) NOT NULL DEFAULT '',
+    [Dispatch] varchar(10) NOT NULL DEFAULT '',
+    [Cash] float NOT NULL DEFAULT 0,
+    [Cheques] float NOT NULL DEFAULT 0,
+    [CreditCards] float NOT NULL DEFAULT 0,
+    [Vouchers] float NOT NULL DEFAULT 0,
+    [Transfers] float NOT NULL DEFAULT 0,
+    [TenderAmount1] float NOT NULL DEFAULT 0,
+    [TenderAmount2] float NOT NULL DEFAULT 0,
+    [TenderAmount3] float NOT NULL DEFAULT 0,
+    [TenderAmount4] float NOT NULL DEFAULT 0,
+    [Tendered] float NOT NULL DEFAULT 0,
+    [TenderChange] float NOT NULL DEFAULT 0,
+    [RoundingDown] float NOT NULL DEFAULT 0,
+    [RoundingUp] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [CashUpnumber] int NOT NULL DEFAULT 0,
+    [CashUpdate] varchar(10) NOT NULL DEFAULT '',
+    [CashUptime] varchar(8) NOT NULL DEFAULT '',
+    [UField1] varchar(100) NOT NULL DEFAULT '',
+    [UField2] varchar(100) NOT NULL DEFAULT '',
+    [UField3] varchar(100) NOT NULL DEFAULT '',
+    [UField4] varchar(100) NOT NULL DEFAULT '',
+    [UnAllocated] varchar(10) NOT NULL DEFAULT '',
+    [ReturnInvoice] varchar(30) NOT NULL DEFAULT '',
+    [Deposit] float NOT NULL DEFAULT 0,
+    [Paid] float NOT NULL DEFAULT 0,
+    [Balance] float NOT NULL DEFAULT 0,
+    [RefInv] varchar(30) NOT NULL DEFAULT '',
+    [OrderBy] varchar(100) NOT NULL DEFAULT '',
+    [PurchaseOrder] varchar(50) NOT NULL DEFAULT '',
+    [TermDays] int NOT NULL DEFAULT 0,
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [PrintCount] int NOT NULL DEFAULT 0,
+    [SBO_TimeStamp] varchar(30) NOT NULL DEFAULT '',
+    [DeliveryAddress1] varchar(100) NOT NULL DEFAULT '',
+    [DeliveryAddress2] varchar(100) NOT NULL DEFAULT '',
+    [DeliveryAddress3] varchar(100) NOT NULL DEFAULT '',
+    [DeliveryAddress4] varchar(100) NOT NULL DEFAULT '',
+    [EODDate] varchar(10) NOT NULL DEFAULT '',
+    [Supervisor] varchar(20) NOT NULL DEFAULT '',
+    [SAPDocNo] varchar(30) NOT NULL DEFAULT '',
+    [ServerStatus] varchar(10) NOT NULL DEFAULT '',
+    [ServerDate] varchar(10) NOT NULL DEFAULT '',
+    [ServerTime] varchar(8) NOT NULL DEFAULT '',
+    [DCurr] float NOT NULL DEFAULT 0,
+    [D030] float NOT NULL DEFAULT 0,
+    [D060] float NOT NULL DEFAULT 0,
+    [D090] float NOT NULL DEFAULT 0,
+    [D120] float NOT NULL DEFAULT 0,
+    [D150] float NOT NULL DEFAULT 0,
+    [D180] float NOT NULL DEFAULT 0,
+    [DOver] float NOT NULL DEFAULT 0,
+    [TotalLineDisc] float NOT NULL DEFAULT 0,
+    [TotalRebAmnt] float NOT NULL DEFAULT 0,
+    [Weight] float NOT NULL DEFAULT 0,
+    [Cases] float NOT NULL DEFAULT 0,
+    [Pallets] float NOT NULL DEFAULT 0,
+    [Dimensions] float NOT NULL DEFAULT 0,
+    [DrCr] varchar(5) NOT NULL DEFAULT '',
+    [DetailLines] int NOT NULL DEFAULT 0,
+    [TotalDiscount] float NOT NULL DEFAULT 0,
+    [FinalTotal] float NOT NULL DEFAULT 0,
+    [ManProfit] float NOT NULL DEFAULT 0,
+    [ManDiscount] float NOT NULL DEFAULT 0,
+    [ManVAT] float NOT NULL DEFAULT 0,
+    [ManTotal] float NOT NULL DEFAULT 0,
+    [Version] varchar(20) NOT NULL DEFAULT '',
+    [ScanUser] varchar(20) NOT NULL DEFAULT '',
+    [ScanDate] varchar(10) NOT NULL DEFAULT '',
+    [ScanTime] varchar(8) NOT NULL DEFAULT '',
+    [SourceBranch] varchar(10) NOT NULL DEFAULT '',
+    [InUse] varchar(1) NOT NULL DEFAULT '',
+    [CellPhone] varchar(30) NOT NULL DEFAULT '',
+    [DocDiscVAT] float NOT NULL DEFAULT 0,
+    [DropSafe] float NOT NULL DEFAULT 0,
+    [DispatchBranch] varchar(10) NOT NULL DEFAULT '',
+    [OnlineAccount] varchar(50) NOT NULL DEFAULT '',
+    [Wallets] float NOT NULL DEFAULT 0,
+    [LoyaltyPnts] int NOT NULL DEFAULT 0,
+    [LicenseNo] varchar(50) NOT NULL DEFAULT '',
+    [LicenseExpDate] varchar(10) NOT NULL DEFAULT '',
+    [CashierID] varchar(20) NOT NULL DEFAULT '',
+    [ExportDoc] varchar(10) NOT NULL DEFAULT '',
+    [Transport] float NOT NULL DEFAULT 0,
+    [CCYSale] varchar(10) NOT NULL DEFAULT '',
+    [RegNo] varchar(50) NOT NULL DEFAULT '',
+    [SallyDiscExcl] float NOT NULL DEFAULT 0,
+    [SallyDiscIncl] float NOT NULL DEFAULT 0,
+    [SallyDiscVAT] float NOT NULL DEFAULT 0,
+    [InUsePick] varchar(10) NOT NULL DEFAULT '',
+    [DocOrigin] varchar(10) NOT NULL DEFAULT '',
+    [DocOriginRef] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DOCHeader_Date] ON [dbo].[DOCHeader] ([CO], [Branch], [TranDate]);
+CREATE INDEX [IX_DOCHeader_Doc] ON [dbo].[DOCHeader] ([CO], [SourceBranch], [TxTp], [DocNo]);
+
+-- ===================================================================== stock
+
+-- Stock master: one stock item of a company and branch (key CO, Branch,
+-- StockCode, LinkCode). Flags are one-letter Y/N texts, Status A active,
+-- D pending delete, StockType K kit item, SizeItem Y size item,
+-- IntegrationFlags fifteen one-letter flags.
+CREATE TABLE [dbo].[STKMaster] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockType] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [Description2] varchar(100) NOT NULL DEFAULT '',
+    [VATCode] varchar(10) NOT NULL DEFAULT '',
+    [DeptCode] varchar(20) NOT NULL DEFAULT '',
+    [SubDept] varchar(20) NOT NULL DEFAULT '',
+    [Category1] varchar(20) NOT NULL DEFAULT '',
+    [Category2] varchar(20) NOT NULL DEFAULT '',
+    [Category3] varchar(20) NOT NULL DEFAULT '',
+    [Category4] varchar(20) NOT NULL DEFAULT '',
+    [Supplier] varchar(20) NOT NULL DEFAULT '',
+    [SuppCode] varchar(50) NOT NULL DEFAULT '',
+    [BarCode] varchar(50) NOT NULL DEFAULT '',
+    [Variant] varchar(25) NOT NULL DEFAULT '',
+    [Units] int NOT NULL DEFAULT 0,
+    [Singles] int NOT NULL DEFAULT 0,
+    [PackCase] int NOT NULL DEFAULT 0,
+    [CasePall] int NOT NULL DEFAULT 0,
+    [Weight] float NOT NULL DEFAULT 0,
+    [Binlocation] varchar(25) NOT NULL DEFAULT '',
+    [GRVBinLocation] varchar(25) NOT NULL DEFAULT '',
+    [ItemLength] float NOT NULL DEFAULT 0,
+    [ItemBreadth] float NOT NULL DEFAULT 0,
+    [ItemHeight] float NOT NULL DEFAULT 0,
+    [SerialTrack] varchar(1) NOT NULL DEFAULT '',
+    [LinkedSerial] varchar(1) NOT NULL DEFAULT '',
+    [KitFunction] varchar(10) NOT NULL DEFAULT '',
+    [NegativeQty] varchar(10) NOT NULL DEFAULT '',
+    [PurchaseItem] varchar(1) NOT NULL DEFAULT '',
+    [SaleItem] varchar(1) NOT NULL DEFAULT '',
+    [InventoryItem] varchar(1) NOT NULL DEFAULT '',
+    [PrintLabel] varchar(1) NOT NULL DEFAULT '',
+    [MiscGP] float NOT NULL DEFAULT 0,
+    [QtyDecimal] int NOT NULL DEFAULT 0,
+    [CostDecimal] int NOT NULL DEFAULT 0,
+    [SellDecimal] int NOT NULL DEFAULT 0,
+    [SqmBox] float NOT NULL DEFAULT 0,
+    [TileSize] varchar(20) NOT NULL DEFAULT '',
+    [TileGrade] varchar(20) NOT NULL DEFAULT '',
+    [SCTemplate] varchar(25) NOT NULL DEFAULT '',
+    [LengthColor] int NOT NULL DEFAULT 0,
+    [LengthSize] int NOT NULL DEFAULT 0,
+    [Descriptions] varchar(100) NOT NULL DEFAULT '',
+    [Food] varchar(10) NOT NULL DEFAULT '',
+    [KVI] varchar(1) NOT NULL DEFAULT '',
+    [DivertCode] varchar(25) NOT NULL DEFAULT '',
+    [ScaleType] varchar(10) NOT NULL DEFAULT '',
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [WTCaseStart] int NOT NULL DEFAULT 0,
+    [WTCaseLength] int NOT NULL DEFAULT 0,
+    [WTCaseFactor] int NOT NULL DEFAULT 0,
+    [LastCostExcl] float NOT NULL DEFAULT 0,
+    [LastCostIncl] float NOT NULL DEFAULT 0,
+    [AvgCostExcl] float NOT NULL DEFAULT 0,
+    [AvgCostIncl] float NOT NULL DEFAULT 0,
+    [BuyCostExcl] float NOT NULL DEFAULT 0,
+    [BuyCostIncl] float NOT NULL DEFAULT 0,
+    [RebateAvgExcl] float NOT NULL DEFAULT 0,
+    [RebateLastExcl] float NOT NULL DEFAULT 0,
+    [CostCode] varchar(20) NOT NULL DEFAULT '',
+    [Property01] varchar(25) NOT NULL DEFAULT '',
+    [Property02] varchar(25) NOT NULL DEFAULT '',
+    [Property03] varchar(25) NOT NULL DEFAULT '',
+    [Property04] varchar(25) NOT NULL DEFAULT '',
+    [Property05] varchar(25) NOT NULL DEFAULT '',
+    [Property06] varchar(25) NOT NULL DEFAULT '',
+    [Property07] varchar(25) NOT NULL DEFAULT '',
+    [Property08] varchar(25) NOT NULL DEFAULT '',
+    [Property09] varchar(25) NOT NULL DEFAULT '',
+    [Property10] varchar(25) NOT NULL DEFAULT '',
+    [PromFDate] varchar(10) NOT NULL DEFAULT '',
+    [PromTDate] varchar(10) NOT NULL DEFAULT '',
+    [PromFTime] varchar(8) NOT NULL DEFAULT '',
+    [PromTTime] varchar(8) NOT NULL DEFAULT '',
+    [PromMaxQty] float NOT NULL DEFAULT 0,
+    [PromQtySold] float NOT NULL DEFAULT 0,
+    [PromMCust] float NOT NULL DEFAULT 0,
+    [PromPerm] varchar(10) NOT NULL DEFAULT '',
+    [SugSell] float NOT NULL DEFAULT 0,
+    [MinQty] float NOT NULL DEFAULT 0,
+    [MaxQty] float NOT NULL DEFAULT 0,
+    [ReOrderType] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(20) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(50) NOT NULL DEFAULT '',
+    [CustomsGroup] varchar(20) NOT NULL DEFAULT '',
+    [CustomsRate] float NOT NULL DEFAULT 0,
+    [DefaultWH] varchar(10) NOT NULL DEFAULT '',
+    [ForeignBuyCost] float NOT NULL DEFAULT 0,
+    [ForeignCCY] varchar(10) NOT NULL DEFAULT '',
+    [Manufacturer] varchar(100) NOT NULL DEFAULT '',
+    [LastCountedDate] varchar(10) NOT NULL DEFAULT '',
+    [LastSaleDate] varchar(10) NOT NULL DEFAULT '',
+    [LeadTimeDays] int NOT NULL DEFAULT 0,
+    [GLSalesAcc] varchar(25) NOT NULL DEFAULT '',
+    [GLExpenseAcc] varchar(25) NOT NULL DEFAULT '',
+    [PackSize] varchar(20) NOT NULL DEFAULT '',
+    [PurCardPrty] int NOT NULL DEFAULT 0,
+    [AverageSTK] int NOT NULL DEFAULT 0,
+    [CostPlusExcl] float NOT NULL DEFAULT 0,
+    [CostPlusIncl] float NOT NULL DEFAULT 0,
+    [DCItem] varchar(1) NOT NULL DEFAULT '',
+    [TDSS] varchar(1) NOT NULL DEFAULT '',
+    [SeasonCode] varchar(20) NOT NULL DEFAULT '',
+    [ChangeSelling] varchar(1) NOT NULL DEFAULT '',
+    [PurCardRule] varchar(20) NOT NULL DEFAULT '',
+    [KitPrint] varchar(10) NOT NULL DEFAULT '',
+    [KitBuildPer] int NOT NULL DEFAULT 0,
+    [ItemID] int NOT NULL DEFAULT 0,
+    [Frequency] varchar(10) NOT NULL DEFAULT '',
+    [StockTakeDate] varchar(10) NOT NULL DEFAULT '',
+    [OrdCase] varchar(10) NOT NULL DEFAULT '',
+    [Express] varchar(1) NOT NULL DEFAULT '',
+    [IgnorePallet] varchar(10) NOT NULL DEFAULT '',
+    [Template] varchar(25) NOT NULL DEFAULT '',
+    [SellBelowCost] varchar(1) NOT NULL DEFAULT '',
+    [ExclGRVDisc] varchar(10) NOT NULL DEFAULT '',
+    [Version] varchar(20) NOT NULL DEFAULT '',
+    [ExpressItem] varchar(1) NOT NULL DEFAULT '',
+    [ScaleItem] varchar(1) NOT NULL DEFAULT '',
+    [BCAdjFactor] float NOT NULL DEFAULT 0,
+    [BCAdjFrom] varchar(10) NOT NULL DEFAULT '',
+    [BCAdjTo] varchar(10) NOT NULL DEFAULT '',
+    [BCPriceIncr] varchar(10) NOT NULL DEFAULT '',
+    [BaseCostExcl] float NOT NULL DEFAULT 0,
+    [BaseCostIncl] float NOT NULL DEFAULT 0,
+    [BCAdjFactorPerc] float NOT NULL DEFAULT 0,
+    [BCAdjFactorVal] float NOT NULL DEFAULT 0,
+    [Description3] varchar(100) NOT NULL DEFAULT '',
+    [OutSesnOrd] varchar(10) NOT NULL DEFAULT '',
+    [DefaultGP] float NOT NULL DEFAULT 0,
+    [AllowReturns] varchar(1) NOT NULL DEFAULT '',
+    [VirtualCard] varchar(10) NOT NULL DEFAULT '',
+    [KitCostDesc1] varchar(100) NOT NULL DEFAULT '',
+    [KitCostDesc2] varchar(100) NOT NULL DEFAULT '',
+    [KitCostDesc3] varchar(100) NOT NULL DEFAULT '',
+    [KitCost1] float NOT NULL DEFAULT 0,
+    [KitCost2] float NOT NULL DEFAULT 0,
+    [KitCost3] float NOT NULL DEFAULT 0,
+    [KitWastePerc] float NOT NULL DEFAULT 0,
+    [BinlocMin] float NOT NULL DEFAULT 0,
+    [BinLocMax] float NOT NULL DEFAULT 0,
+    [BinlocRate] float NOT NULL DEFAULT 0,
+    [ReportingItem] varchar(1) NOT NULL DEFAULT '',
+    [SaleGroup] varchar(20) NOT NULL DEFAULT '',
+    [LastRecvSupp] varchar(20) NOT NULL DEFAULT '',
+    [AvgSalesQty] float NOT NULL DEFAULT 0,
+    [ScalePrice] varchar(10) NOT NULL DEFAULT '',
+    [KitWeightTol] float NOT NULL DEFAULT 0,
+    [GLPostGroup] varchar(20) NOT NULL DEFAULT '',
+    [OnlineRange] varchar(1) NOT NULL DEFAULT '',
+    [FabricItem] varchar(1) NOT NULL DEFAULT '',
+    [TileItem] varchar(1) NOT NULL DEFAULT '',
+    [WeightedItem] varchar(1) NOT NULL DEFAULT '',
+    [BestBeforeCode] varchar(20) NOT NULL DEFAULT '',
+    [PalletItem] varchar(1) NOT NULL DEFAULT '',
+    [SplitCodeItem] varchar(10) NOT NULL DEFAULT '',
+    [TareWeight] float NOT NULL DEFAULT 0,
+    [LoyaltyPnts] int NOT NULL DEFAULT 0,
+    [KitCostFactor] float NOT NULL DEFAULT 0,
+    [SellByDays] int NOT NULL DEFAULT 0,
+    [UNIPin] varchar(50) NOT NULL DEFAULT '',
+    [DispatchItem] varchar(1) NOT NULL DEFAULT '',
+    [DispatchWH] varchar(10) NOT NULL DEFAULT '',
+    [ShelfLifeDays] int NOT NULL DEFAULT 0,
+    [ListCostExcl] float NOT NULL DEFAULT 0,
+    [ListCostIncl] float NOT NULL DEFAULT 0,
+    [CustomVATRate] float NOT NULL DEFAULT 0,
+    [Notes] varchar(max) NOT NULL DEFAULT '',
+    [TileBatchTrack] varchar(1) NOT NULL DEFAULT '',
+    [SizeItem] varchar(1) NOT NULL DEFAULT '',
+    [BOMItem] varchar(1) NOT NULL DEFAULT '',
+    [OEMNumber] varchar(50) NOT NULL DEFAULT '',
+    [WooID] int NOT NULL DEFAULT 0,
+    [OnlineURL] varchar(max) NOT NULL DEFAULT '',
+    [AutoPurOrder] varchar(10) NOT NULL DEFAULT '',
+    [BeverageItem] varchar(10) NOT NULL DEFAULT '',
+    [AlcoholVolume] float NOT NULL DEFAULT 0,
+    [BrandID] varchar(25) NOT NULL DEFAULT '',
+    [CasingTemplate] varchar(25) NOT NULL DEFAULT '',
+    [ContainerID] varchar(25) NOT NULL DEFAULT '',
+    [CountryOfOrigin] varchar(50) NOT NULL DEFAULT '',
+    [DefaultLanguage] varchar(20) NOT NULL DEFAULT '',
+    [BriefDescription] varchar(250) NOT NULL DEFAULT '',
+    [IsEnabled] varchar(10) NOT NULL DEFAULT '',
+    [IsHidden] varchar(10) NOT NULL DEFAULT '',
+    [IsAlcoholic] varchar(10) NOT NULL DEFAULT '',
+    [IsNarcotic] varchar(10) NOT NULL DEFAULT '',
+    [FriendlyName] varchar(100) NOT NULL DEFAULT '',
+    [PackageID] varchar(25) NOT NULL DEFAULT '',
+    [PalletQuantity] int NOT NULL DEFAULT 0,
+    [SubBrandID] varchar(25) NOT NULL DEFAULT '',
+    [VariableWeight] varchar(10) NOT NULL DEFAULT '',
+    [IsVariant] varchar(10) NOT NULL DEFAULT '',
+    [IntegrationFlags] varchar(15) NOT NULL DEFAULT '',
+    [MiscBuyoutItem] varchar(1) NOT NULL DEFAULT '',
+    [MiscReserved] varchar(1) NOT NULL DEFAULT '',
+    [MiscCostInput] varchar(1) NOT NULL DEFAULT '',
+    [DeliveryItem] varchar(1) NOT NULL DEFAULT '',
+    [FabricGramsSQM] float NOT NULL DEFAULT 0,
+    [FabricWidth] float NOT NULL DEFAULT 0,
+    [FabricGramsMeter] float NOT NULL DEFAULT 0,
+    [FabricCoreWeight] float NOT NULL DEFAULT 0,
+    [BalerItem] varchar(1) NOT NULL DEFAULT '',
+    [PackBale] int NOT NULL DEFAULT 0,
+    [TilePieces] int NOT NULL DEFAULT 0,
+    [ScaleVerify] varchar(1) NOT NULL DEFAULT '',
+    [ScaleTolerance] float NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX [UX_STKMaster_Key] ON [dbo].[STKMaster] ([CO], [Branch], [StockCode], [LinkCode]);
+
+-- Components of a kit item (StockCode = the kit, KitStockCode = a component).
+-- KitProdItem Y marks a production item.
+CREATE TABLE [dbo].[STKKitMaster] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [KitStockCode] varchar(25) NOT NULL DEFAULT '',
+    [KitLinkCode] varchar(25) NOT NULL DEFAULT '',
+    [KitQty] float NOT NULL DEFAULT 0,
+    [KitLinkQty] float NOT NULL DEFAULT 0,
+    [KitUnits] int NOT NULL DEFAULT 0,
+    [KitFixedCost] varchar(20) NOT NULL DEFAULT '',
+    [KitWaste] varchar(20) NOT NULL DEFAULT '',
+    [KitProdItem] varchar(1) NOT NULL DEFAULT '',
+    [KitPrintPrice] varchar(10) NOT NULL DEFAULT '',
+    [KitPriceExcl] float NOT NULL DEFAULT 0,
+    [KitPriceIncl] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKKitMaster_Kit] ON [dbo].[STKKitMaster] ([CO], [Branch], [StockCode]);
+CREATE INDEX [IX_STKKitMaster_Component] ON [dbo].[STKKitMaster] ([CO], [Branch], [KitStockCode]);
+
+-- Sizes of a size item.
+CREATE TABLE [dbo].[STKMstSizes] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Seq] int NOT NULL DEFAULT 0,
+    [SizeCode] varchar(20) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [CostExcl] float NOT NULL DEFAULT 0,
+    [CostIncl] float NOT NULL DEFAULT 0,
+    [SellExcl] float NOT NULL DEFAULT 0,
+    [SellIncl] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_STKMstSizes_Key] ON [dbo].[STKMstSizes] ([CO], [Branch], [StockCode], [LinkCode], [SizeCode]);
+
+-- Stock balances per stock code and warehouse (one row serves all link codes).
+CREATE TABLE [dbo].[STKBalance] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [Onhand] float NOT NULL DEFAULT 0,
+    [SalesOrder] float NOT NULL DEFAULT 0,
+    [PurOrder] float NOT NULL DEFAULT 0,
+    [Laybye] float NOT NULL DEFAULT 0,
+    [Dispatch] float NOT NULL DEFAULT 0,
+    [Consignment] float NOT NULL DEFAULT 0,
+    [Unpacked] float NOT NULL DEFAULT 0,
+    [Intransit] float NOT NULL DEFAULT 0,
+    [LastSupplier] varchar(20) NOT NULL DEFAULT '',
+    [LastQuantity] float NOT NULL DEFAULT 0,
+    [LastCostExcl] float NOT NULL DEFAULT 0,
+    [LastInvoiceNo] varchar(30) NOT NULL DEFAULT '',
+    [LastGRVNo] int NOT NULL DEFAULT 0,
+    [BinLoc1] varchar(25) NOT NULL DEFAULT '',
+    [BinLoc2] varchar(25) NOT NULL DEFAULT '',
+    [Binloc3] varchar(25) NOT NULL DEFAULT '',
+    [Binloc4] varchar(25) NOT NULL DEFAULT '',
+    [Binloc5] varchar(25) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [Onhand01] float NOT NULL DEFAULT 0,
+    [Onhand02] float NOT NULL DEFAULT 0,
+    [Onhand03] float NOT NULL DEFAULT 0,
+    [Onhand04] float NOT NULL DEFAULT 0,
+    [Onhand05] float NOT NULL DEFAULT 0,
+    [Onhand06] float NOT NULL DEFAULT 0,
+    [Onhand07] float NOT NULL DEFAULT 0,
+    [Onhand08] float NOT NULL DEFAULT 0,
+    [Onhand09] float NOT NULL DEFAULT 0,
+    [Onhand10] float NOT NULL DEFAULT 0,
+    [Onhand11] float NOT NULL DEFAULT 0,
+    [Onhand12] float NOT NULL DEFAULT 0,
+    [Onhand13] float NOT NULL DEFAULT 0,
+    [Onhand14] float NOT NULL DEFAULT 0,
+    [Onhand15] float NOT NULL DEFAULT 0,
+    [Onhand16] float NOT NULL DEFAULT 0,
+    [Onhand17] float NOT NULL DEFAULT 0,
+    [Onhand18] float NOT NULL DEFAULT 0,
+    [Onhand19] float NOT NULL DEFAULT 0,
+    [Onhand20] float NOT NULL DEFAULT 0,
+    [Onhand21] float NOT NULL DEFAULT 0,
+    [Onhand22] float NOT NULL DEFAULT 0,
+    [Onhand23] float NOT NULL DEFAULT 0,
+    [Onhand24] float NOT NULL DEFAULT 0,
+    [Onhand25] float NOT NULL DEFAULT 0,
+    [Onhand26] float NOT NULL DEFAULT 0,
+    [Onhand27] float NOT NULL DEFAULT 0,
+    [Onhand28] float NOT NULL DEFAULT 0,
+    [Onhand29] float NOT NULL DEFAULT 0,
+    [Onhand30] float NOT NULL DEFAULT 0,
+    [Onhand31] float NOT NULL DEFAULT 0,
+    [Damaged] float NOT NULL DEFAULT 0,
+    [Cases] float NOT NULL DEFAULT 0,
+    [Weight] float NOT NULL DEFAULT 0,
+    [SplitQty] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKBalance_Key] ON [dbo].[STKBalance] ([CO], [Branch], [StockCode], [WH]);
+
+-- Pictures of stock items, per company (no branch), stock code, link code and name.
+CREATE TABLE [dbo].[STKMstImages] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ImageType] varchar(50) NOT NULL DEFAULT '',
+    [ImageNo] int NOT NULL DEFAULT 0,
+    [Uploaded] varchar(20) NOT NULL DEFAULT '',
+    [Src] varchar(max) NOT NULL DEFAULT '',
+    [Name] varchar(255) NOT NULL DEFAULT '',
+    [Alt] varchar(255) NOT NULL DEFAULT '',
+    [ImageData] varbinary(max) NULL
+);
+CREATE INDEX [IX_STKMstImages_Key] ON [dbo].[STKMstImages] ([CO], [StockCode], [LinkCode], [Name]);
+
+-- Selling prices of a stock item, one row per price code.
+CREATE TABLE [dbo].[STKPrice] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [PriceCode] varchar(10) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [Excl] float NOT NULL DEFAULT 0,
+    [Incl] float NOT NULL DEFAULT 0,
+    [MUP] float NOT NULL DEFAULT 0,
+    [GP] float NOT NULL DEFAULT 0,
+    [DiscP] float NOT NULL DEFAULT 0,
+    [DiscV] float NOT NULL DEFAULT 0,
+    [MaxDiscP] float NOT NULL DEFAULT 0,
+    [MaxDiscV] float NOT NULL DEFAULT 0,
+    [MinGP] float NOT NULL DEFAULT 0,
+    [PriceRule] varchar(10) NOT NULL DEFAULT '',
+    [Rounding] varchar(10) NOT NULL DEFAULT '',
+    [DefaultMUP] float NOT NULL DEFAULT 0,
+    [DefaultGP] float NOT NULL DEFAULT 0,
+    [CCYExcl] float NOT NULL DEFAULT 0,
+    [CCYIncl] float NOT NULL DEFAULT 0,
+    [CCYCode] varchar(10) NOT NULL DEFAULT '',
+    [CCYRateDate] varchar(10) NOT NULL DEFAULT '',
+    [CCYRate] float NOT NULL DEFAULT 0,
+    [Version] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_STKPrice_Key] ON [dbo].[STKPrice] ([CO], [Branch], [StockCode], [LinkCode], [PriceCode]);
+
+-- Stock transactions.
+CREATE TABLE [dbo].[STKTxan] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [AP] int NOT NULL DEFAULT 0,
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [RefNo] int NOT NULL DEFAULT 0,
+    [Qty] float NOT NULL DEFAULT 0,
+    [LinkQty] float NOT NULL DEFAULT 0,
+    [Price] float NOT NULL DEFAULT 0,
+    [Amount] float NOT NULL DEFAULT 0,
+    [DrCr] varchar(5) NOT NULL DEFAULT '',
+    [TaxAmount] float NOT NULL DEFAULT 0,
+    [TaxRate] float NOT NULL DEFAULT 0,
+    [TaxIndicator] varchar(5) NOT NULL DEFAULT '',
+    [LastCostExcl] float NOT NULL DEFAULT 0,
+    [LastCostIncl] float NOT NULL DEFAULT 0,
+    [AvgCostExcl] float NOT NULL DEFAULT 0,
+    [AvgCostIncl] float NOT NULL DEFAULT 0,
+    [Adjustment] varchar(10) NOT NULL DEFAULT '',
+    [Details] varchar(250) NOT NULL DEFAULT '',
+    [Onhand] float NOT NULL DEFAULT 0,
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [RebateAmnt] float NOT NULL DEFAULT 0,
+    [Supervisor] varchar(20) NOT NULL DEFAULT '',
+    [BatchNo] varchar(30) NOT NULL DEFAULT '',
+    [KitQty] float NOT NULL DEFAULT 0,
+    [Version] varchar(20) NOT NULL DEFAULT '',
+    [Units] int NOT NULL DEFAULT 0,
+    [RebateAvgExcl] float NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [Cases] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKTxan_Stock] ON [dbo].[STKTxan] ([CO], [Branch], [StockCode]);
+
+-- Stock balance history per accounting period.
+CREATE TABLE [dbo].[STKBalHist] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [AP] int NOT NULL DEFAULT 0,
+    [Onhand] float NOT NULL DEFAULT 0,
+    [CostExcl] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKBalHist_Stock] ON [dbo].[STKBalHist] ([CO], [Branch], [StockCode]);
+
+-- Stock balances per bin location.
+CREATE TABLE [dbo].[STKBalBins] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [BinLoc] varchar(25) NOT NULL DEFAULT '',
+    [Onhand] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKBalBins_Stock] ON [dbo].[STKBalBins] ([CO], [Branch], [StockCode]);
+
+-- Stock balance history per bin location and accounting period.
+CREATE TABLE [dbo].[STKBalHistBins] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [BinLoc] varchar(25) NOT NULL DEFAULT '',
+    [AP] int NOT NULL DEFAULT 0,
+    [Onhand] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKBalHistBins_Stock] ON [dbo].[STKBalHistBins] ([CO], [Branch], [StockCode]);
+
+-- Alternate bar codes of a stock item.
+CREATE TABLE [dbo].[STKAltBarcodes] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [BarCode] varchar(50) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKAltBarcodes_Stock] ON [dbo].[STKAltBarcodes] ([CO], [Branch], [StockCode]);
+
+-- Alternate stock codes of a stock item.
+CREATE TABLE [dbo].[STKAltStockCodes] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [AltStockCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [AltLinkCode] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKAltStockCodes_Stock] ON [dbo].[STKAltStockCodes] ([CO], [Branch], [StockCode]);
+CREATE INDEX [IX_STKAltStockCodes_Alt] ON [dbo].[STKAltStockCodes] ([CO], [Branch], [AltStockCode]);
+
+-- Alternate suppliers of a stock item.
+CREATE TABLE [dbo].[STKAltSuppliers] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [SuppCode] varchar(50) NOT NULL DEFAULT '',
+    [Units] float NOT NULL DEFAULT 0,
+    [PackSize] varchar(20) NOT NULL DEFAULT '',
+    [Packcase] float NOT NULL DEFAULT 0,
+    [Casepall] float NOT NULL DEFAULT 0,
+    [ReOrderType] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [PinruleCode] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKAltSuppliers_Stock] ON [dbo].[STKAltSuppliers] ([CO], [Branch], [StockCode]);
+
+-- Combo promotion headers: a set of items sold at one price.
+CREATE TABLE [dbo].[STKComboHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [ComboNo] int NOT NULL DEFAULT 0,
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [SellExcl] float NOT NULL DEFAULT 0,
+    [SellIncl] float NOT NULL DEFAULT 0,
+    [CostExcl] float NOT NULL DEFAULT 0,
+    [CostIncl] float NOT NULL DEFAULT 0,
+    [DefSellExcl] float NOT NULL DEFAULT 0,
+    [DefSellIncl] float NOT NULL DEFAULT 0,
+    [MaxCust] int NOT NULL DEFAULT 0,
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [CostOverride] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [PromoColour] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_STKComboHdr_Key] ON [dbo].[STKComboHdr] ([CO], [Branch], [ComboNo]);
+
+-- Combo promotion lines.
+CREATE TABLE [dbo].[STKComboDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [ComboNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [VariantCode] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [CostExcl] float NOT NULL DEFAULT 0,
+    [CostIncl] float NOT NULL DEFAULT 0,
+    [TotCostExcl] float NOT NULL DEFAULT 0,
+    [TotCostIncl] float NOT NULL DEFAULT 0,
+    [PercOfTotal] float NOT NULL DEFAULT 0,
+    [SellExcl] float NOT NULL DEFAULT 0,
+    [SellIncl] float NOT NULL DEFAULT 0,
+    [TotalExcl] float NOT NULL DEFAULT 0,
+    [TotalIncl] float NOT NULL DEFAULT 0,
+    [DefSellExcl] float NOT NULL DEFAULT 0,
+    [DefSellIncl] float NOT NULL DEFAULT 0,
+    [CostOverride] varchar(10) NOT NULL DEFAULT '',
+    [OverCostExcl] float NOT NULL DEFAULT 0,
+    [OverCostIncl] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKComboDet_Combo] ON [dbo].[STKComboDet] ([CO], [Branch], [ComboNo]);
+
+-- ===================================================================== online store
+-- Store-side product data per store application (AppId). Rows are copied from
+-- HQ as they stand and carry no stamp columns.
+
+-- Items published by the online store.
+CREATE TABLE [dbo].[WooProducts] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppID] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [ParentId] int NOT NULL DEFAULT 0,
+    [Name] varchar(255) NOT NULL DEFAULT '',
+    [Slug] varchar(255) NOT NULL DEFAULT '',
+    [ProductType] varchar(20) NOT NULL DEFAULT '',
+    [Status] varchar(20) NOT NULL DEFAULT '',
+    [Sku] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_WooProducts_Stock] ON [dbo].[WooProducts] ([AppID], [StockCode]);
+
+CREATE TABLE [dbo].[WooProductAttributes] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppId] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [AttributeId] int NOT NULL DEFAULT 0,
+    [Position] int NOT NULL DEFAULT 0,
+    [Visible] bit NOT NULL DEFAULT 0,
+    [Variation] bit NOT NULL DEFAULT 0,
+    [Options] varchar(max) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_WooProductAttributes_Stock] ON [dbo].[WooProductAttributes] ([AppId], [StockCode]);
+
+CREATE TABLE [dbo].[WooProductAttributeTerms] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppID] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [AttributeID] int NOT NULL DEFAULT 0,
+    [TermID] int NOT NULL DEFAULT 0,
+    [IsDefault] bit NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_WooProductAttributeTerms_Stock] ON [dbo].[WooProductAttributeTerms] ([AppID], [StockCode]);
+
+CREATE TABLE [dbo].[WooProductDefaultAttributes] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppID] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [AttributeID] int NOT NULL DEFAULT 0,
+    [Name] varchar(255) NOT NULL DEFAULT '',
+    [Option] varchar(255) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_WooProductDefaultAttributes_Stock] ON [dbo].[WooProductDefaultAttributes] ([AppID], [StockCode]);
+
+CREATE TABLE [dbo].[WooProductCategories] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppID] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [CategoryID] int NOT NULL DEFAULT 0,
+    [Name] varchar(255) NOT NULL DEFAULT '',
+    [Slug] varchar(255) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_WooProductCategories_Stock] ON [dbo].[WooProductCategories] ([AppID], [StockCode]);
+
+CREATE TABLE [dbo].[WooProductTags] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppId] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [TagId] int NOT NULL DEFAULT 0,
+    [Name] varchar(255) NOT NULL DEFAULT '',
+    [Slug] varchar(255) NOT NULL DEFAULT '',
+    [Description] varchar(max) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_WooProductTags_Stock] ON [dbo].[WooProductTags] ([AppId], [StockCode]);
+
+CREATE TABLE [dbo].[WooRelatedProducts] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppId] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [RelatedId] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_WooRelatedProducts_Stock] ON [dbo].[WooRelatedProducts] ([AppId], [StockCode]);
+
+CREATE TABLE [dbo].[WooUpSellProducts] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppId] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [UpSellId] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_WooUpSellProducts_Stock] ON [dbo].[WooUpSellProducts] ([AppId], [StockCode]);
+
+CREATE TABLE [dbo].[WooCrossSellProducts] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [AppId] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [ProductId] int NOT NULL DEFAULT 0,
+    [CrossSellId] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_WooCrossSellProducts_Stock] ON [dbo].[WooCrossSellProducts] ([AppId], [StockCode]);

@@ -1,0 +1,227 @@
+#include "triggers/sys_control.h"
+
+#include <exception>
+
+#include "db/sysgen.h"
+#include "db/text.h"
+#include "triggers/rule_table.h"
+#include "triggers/vc_write_trigger.h"
+
+namespace bs {
+namespace {
+
+void CopyRow(Context& ctx, const RowSet& rs, size_t r) {
+  auto text = [&](const char* name) {
+    const int c = rs.Find(name);
+    return c < 0 ? std::string() : rs.rows[r][static_cast<size_t>(c)].AsText();
+  };
+  TriggerRow& t = ctx.trig;
+  const int rec = rs.Find("RecID");
+  t.RecID = rec < 0 ? 0 : rs.rows[r][static_cast<size_t>(rec)].AsInt();
+  t.Status = text("Status");
+  t.CO = text("CO");
+  t.Branch = text("Branch");
+  t.TxTp = text("TxTp");
+  t.StockCode = text("StockCode");
+  t.LinkCode = text("LinkCode");
+  t.Description1 = text("Description1");
+  t.PriceCode = text("PriceCode");
+  t.Account = text("Account");
+  t.SubAccount = text("SubAccount");
+  t.DocNo = text("DocNo");
+  t.Text1 = text("Text1");
+  t.Text2 = text("Text2");
+  t.Text3 = text("Text3");
+  t.CreateDate = text("CreateDate");
+  t.CreateTime = text("CreateTime");
+  t.CreateUser = text("CreateUser");
+  t.CreateMacID = text("CreateMacID");
+}
+
+// Runs a handler; an error escaping it is turned into a failure of this row.
+bool Run(Context& ctx, Handler h, bool* escaped) {
+  try {
+    return h(ctx);
+  } catch (const std::exception& e) {
+    ctx.LastError = Left(std::string("[") + ctx.trig.TxTp + "] - " + e.what(), 200);
+    sg_WriteLog(ctx, ctx.LastError);
+    *escaped = true;
+    return false;
+  }
+}
+
+// Runs every matching rule for the current row; sets ctx.trig.Status and
+// `message`.
+void DispatchRow(Context& ctx, std::string& message) {
+  const std::string& txtp = ctx.trig.TxTp;
+  for (const Rule& rule : RuleTable()) {
+    if (!RuleMatches(rule, txtp)) continue;
+    bool escaped = false;
+    switch (rule.step) {
+      case RuleStep::kPlain:
+        for (Handler h : {rule.first, rule.second}) {
+          if (h == nullptr) continue;
+          if (!Run(ctx, h, &escaped)) {
+            ctx.trig.Status = "2";
+            message = (rule.failure != nullptr && !escaped) ? rule.failure(ctx) : ctx.LastError;
+          }
+        }
+        break;
+      case RuleStep::kDocUpload: {
+        bool ok = Run(ctx, rule.first, &escaped);
+        if (ok) ok = Run(ctx, rule.second, &escaped);
+        if (!ok) {
+          message = ctx.LastError;
+          // A document that failed is never reported as processed.
+          if (ctx.trig.Status.empty() || escaped) ctx.trig.Status = escaped ? "2" : "5";
+        }
+        break;
+      }
+      case RuleStep::kDocSelf: {
+        const bool ok = Run(ctx, rule.first, &escaped);
+        message = ctx.LastError;
+        if (!ok && (ctx.trig.Status.empty() || escaped)) ctx.trig.Status = escaped ? "2" : "5";
+        break;
+      }
+      case RuleStep::kGrv: {
+        sg_WriteLog(ctx, "Processing GRV Document : " + ctx.trig.DocNo);
+        bool ok = false;
+        try {
+          ok = grv_CopyVoucher(ctx, ctx.trig.CO, ctx.trig.Branch, ctx.trig.TxTp, ctx.trig.DocNo);
+        } catch (const std::exception& e) {
+          ctx.GRVMessage = Left(std::string("[") + txtp + "] - " + e.what(), 200);
+        }
+        ctx.trig.Status = ok ? "9" : "3";
+        message = ctx.GRVMessage;
+        TWriteTrigger(&ctx.data.RemoteDB, std::to_string(ctx.trig.RecID), message, ctx.trig.Status).TrigWrite(ctx);
+        ctx.GRVMessage.clear();
+        sg_WriteLog(ctx, "Processing GRV Document :" + ctx.trig.DocNo + " -- DONE ");
+        break;
+      }
+    }
+  }
+}
+
+// Whether the HQ connection still answers.
+bool HqAnswers(Context& ctx) {
+  RowSet rs;
+  return ctx.data.RemoteDB != nullptr && ctx.data.RemoteDB->IsOpen() &&
+         ctx.data.RemoteDB->Query("SELECT 1 AS Alive", &rs).ok();
+}
+
+}  // namespace
+
+bool sc_UpdateTrigger(Context& ctx, const std::string& status, const std::string& message, int64_t recid) {
+  const std::string sql = "UPDATE SvrTrig SET  Status = " + QuotedStr(status) + "," +
+                          " ReturnMsg = " + QuotedStr(Left(message, 200)) + "," +
+                          " ProcessDate = " + QuotedStr(sg_ServerDate(ctx)) + "," +
+                          " ProcessTime = " + QuotedStr(sg_LocalTime(ctx)) + "," +
+                          " ProcessUser = " + QuotedStr("SYSTEM") + "," +
+                          " ProcessMacID = " + QuotedStr(ctx.MacAddress) + " WHERE RecID = " + QuotedStr(std::to_string(recid));
+  auto& hq = ctx.data.RemoteDB;
+  Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Begin();
+  if (s.ok()) s = hq->Execute(sql);
+  if (s.ok()) s = hq->Commit();
+  if (s.ok()) return true;
+  if (hq != nullptr && hq->InTransaction()) hq->Rollback();
+  sg_WriteLog(ctx, "SQL Error Writing to REMOTE SVRTRIG TABLE" + s.message());
+  return false;
+}
+
+bool sc_GetSharedBranches(Context& ctx) {
+  Query& q = ctx.data.vLoadQuery1;
+  Status s = q.Open("SELECT * FROM SYSBrShare WITH (NOLOCK)\r\n WHERE [CO] = " + QuotedStr(ctx.DefCO()) +
+                    "\r\n AND [Branch] = " + QuotedStr(ctx.DefBranch()));
+  if (!s.ok()) {
+    sg_WriteLog(ctx, "[SysControl - sc_GetSharedBranches] : SQL Error Reading Host SYSBRSHARE :\r" + s.message());
+    return false;
+  }
+  if (q.Eof()) {
+    sg_WriteLog(ctx, "[SysControl-sc_GetSharedBranches] : No Shared Branches for : [" + ctx.DefCO() + "] - " +
+                         ctx.DefBranch());
+    return false;
+  }
+  ShareSettings& sh = ctx.share;
+  sh.ShareCO = q.Str("CO");
+  sh.ShareBranch = q.Str("BRANCH");
+  sh.SHSTK = q.Str("SHSTK");
+  sh.SHCRD = q.Str("SHCRD");
+  sh.SHDEB = q.Str("SHDEB");
+  sh.SHGLG = q.Str("SHGLG");
+  sh.SHPUR = q.Str("SHPUR");
+  sh.SHVIP = q.Str("SHVIP");
+  q.Close();
+  return true;
+}
+
+Status sc_ProcessTriggers(Context& ctx) {
+  // The rows are taken out of the query: handlers may use every other query.
+  const RowSet rows = ctx.data.rQryTrig.rows();
+  ctx.data.rQryTrig.Close();
+  const size_t total = rows.size();
+  for (size_t r = 0; r < total; ++r) {
+    CopyRow(ctx, rows, r);
+    TriggerRow& t = ctx.trig;
+    sg_WriteLog(ctx, "Processing : " + std::to_string(r + 1) + "/" + std::to_string(total) + " - [" + t.TxTp + "]");
+    if (!IsBlank(t.DocNo)) sg_WriteLog(ctx, "Processing : Document -  " + t.DocNo);
+    if (!IsBlank(t.Account)) sg_WriteLog(ctx, "Processing : Account - " + t.Account);
+    if (!IsBlank(t.StockCode)) sg_WriteLog(ctx, "Processing : StockCode - " + t.StockCode);
+    t.Status.clear();
+    ctx.LastError.clear();
+    std::string message;
+    if (IsBlank(t.TxTp)) {
+      t.Status = "1";
+      message = "ERROR - TxTp is Blank";
+    } else {
+      DispatchRow(ctx, message);
+      if (t.Status.empty()) {
+        t.Status = "9";
+        message = "Transaction Successful";
+      }
+      sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+    }
+    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID) && !HqAnswers(ctx)) {
+      // The HQ connection is gone: no status can be written this tick, so
+      // the remaining rows wait for the next one.
+      return Status::Error("The connection to the HQ database was lost");
+    }
+  }
+  return Status::OK();
+}
+
+Status sc_ReadTriggers(Context& ctx) {
+  const DbSettings& hq = ctx.data.hq_settings;
+  sg_WriteLog(ctx, "Reading SvrTrig on [" + hq.host + "] " + hq.database + "...");
+  const std::string failure = "SQL Error reading SVRTRIG on [" + hq.host + "] " + hq.database + "\r\n";
+  Query& q = ctx.data.rQryTrig;
+  Status s = q.Open("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)\r\n WHERE [CO] = " + QuotedStr(ctx.DefCO()) +
+                    "\r\n    AND [Branch] = " + QuotedStr(ctx.DefBranch()) + "\r\n    AND [Status] = " +
+                    QuotedStr("0") + "\r\n ORDER BY [RecID] ");
+  if (!s.ok()) {
+    sg_WriteLog(ctx, failure + s.message());
+    ctx.ErrorList.push_back(failure + s.message());
+    return Status::OK();
+  }
+  const size_t n = q.RecordCount();
+  if (n == 0) {
+    q.Close();
+    sg_WriteLog(ctx, "NO RECORDS TO PROCESS..");
+    return Status::OK();
+  }
+  sg_WriteLog(ctx, "Records Found to Process : " + std::to_string(n));
+  if (!sc_GetSharedBranches(ctx)) {
+    q.Close();
+    sg_WriteLog(ctx, "Get Shared Branches Error");
+    return Status::OK();
+  }
+  s = sc_ProcessTriggers(ctx);
+  if (!s.ok()) {
+    sg_WriteLog(ctx, failure + s.message());
+    ctx.ErrorList.push_back(failure + s.message());
+    return s;
+  }
+  sg_WriteLog(ctx, std::to_string(n) + " Records Processed...");
+  return Status::OK();
+}
+
+}  // namespace bs

@@ -1,0 +1,34 @@
+// Runs statements one at a time inside one transaction on a given
+// connection; the goods-received copier uses it to copy a voucher whole.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/context.h"
+
+namespace bs {
+
+class TUpdater {
+ public:
+  explicit TUpdater(Context& ctx, std::unique_ptr<Connection>* myDB) : ctx_(ctx), upd_db(myDB) {}
+  // The connection belongs to the data module and stays usable.
+  ~TUpdater() = default;
+
+  bool upd_StartTransaction();
+  // Runs xSQL in the open transaction (starting one if none); the text is
+  // also saved to SQL.TXT. False on error; nothing is rolled back.
+  bool upd_BatchSql(const std::string& xSQL);
+  // As upd_BatchSql, then commits; an error rolls back.
+  bool upd_ExecuteSQL(const std::string& xSQL);
+  void upd_CancelTransaction();
+  void upd_CompleteTransaction();
+  bool upd_Trigger(const std::string& xStatus, const std::string& xMsg, const std::string& xRecId);
+
+ private:
+  bool EnsureTransaction();
+  Context& ctx_;
+  std::unique_ptr<Connection>* upd_db;
+};
+
+}  // namespace bs
