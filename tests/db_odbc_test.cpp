@@ -274,7 +274,8 @@ TEST_F(OdbcSqliteTest, ValuesRoundTripThroughParameters) {
          {{"Note", c.note}, {"Data", c.data}, {"ID", Value::Int(c.id)}});
   }
   for (const auto& c : cases) {
-    RowSet rs = Rows("SELECT Data, Note FROM B WHERE ID = :ID", {{"ID", Value::Int(c.id)}});
+    // typeof() is the file engine's own: the bytes must arrive as a blob, not as text.
+    RowSet rs = Rows("SELECT Data, Note, typeof(Data) FROM B WHERE ID = :ID", {{"ID", Value::Int(c.id)}});
     ASSERT_EQ(rs.size(), 1u) << c.id;
     EXPECT_EQ(rs.kinds[0], ColumnKind::kBlob);
     const Value& data = rs.rows[0][0];
@@ -283,6 +284,7 @@ TEST_F(OdbcSqliteTest, ValuesRoundTripThroughParameters) {
     EXPECT_EQ(note.IsNull(), c.note.IsNull()) << c.id;
     if (!c.data.IsNull()) {
       EXPECT_EQ(data.kind, Value::Kind::kBlob) << c.id;
+      EXPECT_EQ(rs.rows[0][2].AsText(), "blob") << c.id;
       EXPECT_TRUE(data.s == c.data.s) << c.id << ": " << data.s.size() << " bytes back of " << c.data.s.size();
     }
     if (!c.note.IsNull()) {

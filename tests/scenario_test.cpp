@@ -1,0 +1,153 @@
+// Runs the scenario files of tests/scenarios (format: tests/README.md).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/sysgen.h"
+#include "db/text.h"
+#include "support/test_support.h"
+#include "triggers/sys_control.h"
+
+namespace bs {
+namespace {
+
+std::vector<std::string> ScenarioFiles() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(BS_TEST_DATA_DIR) + "/scenarios")) {
+    if (e.path().extension() == ".test") files.push_back(e.path().stem().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'n')) {
+      out += s[i + 1] == 'r' ? '\r' : '\n';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string RowText(const std::vector<Value>& row) {
+  std::string line;
+  for (size_t c = 0; c < row.size(); ++c) {
+    if (c > 0) line += "|";
+    line += row[c].AsText();
+  }
+  return line;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<std::string> {};
+
+// One dispatch the way a tick runs it.
+void RunDispatch(test::SuiteFixture& f) {
+  Context& ctx = *f.ctx;
+  f.OpenBranchAndHq();
+  ctx.Today = sg_ServerDate(ctx);
+  ctx.CurrentPeriod = sg_GetPeriod(ctx, ctx.Today);
+  ctx.CurrentPeriodFrom = ctx.period.FromDate;
+  ctx.CurrentPeriodTo = ctx.period.ToDate;
+  sc_ReadTriggers(ctx);
+  ctx.data.CloseALLDatabases(ctx, "N");
+}
+
+TEST_P(ScenarioTest, Run) {
+  const std::string path = std::string(BS_TEST_DATA_DIR) + "/scenarios/" + GetParam() + ".test";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  test::SuiteFixture f;
+  std::string db = "branch";
+  size_t i = 0;
+  auto block = [&]() {  // lines up to a blank line
+    std::vector<std::string> b;
+    while (i < lines.size() && !IsBlank(lines[i])) b.push_back(lines[i++]);
+    return b;
+  };
+  while (i < lines.size()) {
+    const std::string line = lines[i];
+    const int at = static_cast<int>(i + 1);
+    if (IsBlank(line) || line[0] == '#') { ++i; continue; }
+    ++i;
+    SCOPED_TRACE(path + ":" + std::to_string(at) + ": " + line);
+    if (line.rfind("db ", 0) == 0) {
+      db = Trim(line.substr(3));
+    } else if (line == "statement ok" || line.rfind("statement error", 0) == 0) {
+      std::string sql;
+      for (const auto& l : block()) sql += l + "\n";
+      if (line == "statement ok") {
+        f.Exec(db, sql);
+      } else {
+        const std::string expect = Trim(line.substr(15));
+        ManualClock clk(f.clock.Now());
+        RowSet rs;
+        std::unique_ptr<Connection> c = MakeConnection(DbSettings{"SQLite", "", f.suite.Path(db + ".db"), "", "", "", false}, clk);
+        ASSERT_TRUE(c->Open().ok());
+        Status s = c->Execute(sql);
+        EXPECT_FALSE(s.ok()) << "statement succeeded: " << sql;
+        EXPECT_NE(s.message().find(expect), std::string::npos) << s.message();
+      }
+    } else if (line.rfind("query", 0) == 0) {
+      const bool count_only = Trim(line.substr(5)) == "count";
+      std::string sql;
+      while (i < lines.size() && lines[i] != "----") sql += lines[i++] + "\n";
+      ++i;  // ----
+      const std::vector<std::string> expected = block();
+      const RowSet rs = f.Rows(db, sql);
+      if (count_only) {
+        ASSERT_EQ(expected.size(), 1u);
+        EXPECT_EQ(std::to_string(rs.size()), Trim(expected[0])) << sql;
+        continue;
+      }
+      std::vector<std::string> got;
+      for (const auto& r : rs.rows) got.push_back(RowText(r));
+      std::vector<std::string> want;
+      for (const auto& e : expected) want.push_back(Unescape(e));
+      EXPECT_EQ(got, want) << sql;
+    } else if (line == "run dispatch") {
+      RunDispatch(f);
+    } else if (line.rfind("set ", 0) == 0) {
+      std::istringstream ss(line.substr(4));
+      std::string name, value;
+      ss >> name;
+      std::getline(ss, value);
+      value = Trim(value);
+      auto& svc = f.ctx->svc;
+      if (name == "AppType") svc.AppType = value;
+      else if (name == "AppActive") svc.AppActive = value;
+      else if (name == "AppID") svc.AppID = std::stoi(value);
+      else if (name == "DefCO") svc.DefCO = value;
+      else if (name == "DefBranch") svc.DefBranch = value;
+      else if (name == "clock") {
+        LocalDateTime t;
+        ASSERT_TRUE(ParseDateTime(value, &t)) << value;
+        f.clock.Set(t);
+      } else {
+        ADD_FAILURE() << "unknown setting " << name;
+      }
+    } else if (line.rfind("log ", 0) == 0) {
+      EXPECT_TRUE(f.ui.Logged(Unescape(line.substr(4)))) << "not logged: " << line.substr(4);
+    } else if (line.rfind("nolog ", 0) == 0) {
+      EXPECT_FALSE(f.ui.Logged(Unescape(line.substr(6)))) << "logged: " << line.substr(6);
+    } else {
+      ADD_FAILURE() << "unknown record: " << line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(ScenarioFiles()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace bs
