@@ -1,0 +1,44 @@
+// The online-store trigger record: one INSERT into OnlineSvrTrig per active
+// store application of the platform, read from SysAppSettings.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "records/record_builder.h"
+
+namespace bs {
+
+struct Context;
+
+// Properties: Platform_ (held, default "WC"), Status, CO, Branch, TxTp,
+// StockCode, LinkCode, Description1, PriceCode, Account, SubAccount, DocNo,
+// Text1..Text3, CreateDate, CreateTime, CreateUser, CreateMacID,
+// ProcessDate, ProcessTime, ProcessUser, ProcessMacID, ReturnMsg,
+// APIRequest, APIResponse, AppID (integer). Status is always written "0"
+// and AppID is replaced by each application's number.
+class TOnlineSvrTrig : public RecordBuilder {
+ public:
+  // `db` is the slot of the connection (the branch) holding SysAppSettings;
+  // the builder makes its own query on it and never owns the connection.
+  explicit TOnlineSvrTrig(std::unique_ptr<Connection>* db);
+
+  // "0" with one insert + " ;" per active application in ReturnSQL() (empty
+  // when there is none), or code + " - " + message: 1/2/3 for a blank
+  // CO/Branch/TxTp (the last failing test is reported; the settings are not
+  // read then), 9 when SysAppSettings cannot be read.
+  std::string GenerateSQL(Context& ctx);
+
+  // Opens the active applications of Platform_ on the builder's query; false
+  // sets error code 9 and its message.
+  bool ReadSysAppSettings();
+
+  static const ColumnTable& Table();
+
+ private:
+  Query query1_;
+};
+
+}  // namespace bs
