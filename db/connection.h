@@ -42,7 +42,8 @@ struct Param {
 class StatementRecorder {
  public:
   virtual ~StatementRecorder() = default;
-  virtual void Record(std::string_view sql, const std::vector<Param>& params) = 0;
+  // `tag` names the database the connection was given (see SetRecorder).
+  virtual void Record(std::string_view tag, std::string_view sql, const std::vector<Param>& params) = 0;
 };
 
 class Connection {
@@ -69,10 +70,17 @@ class Connection {
   virtual Status Rollback() = 0;
   virtual bool InTransaction() const = 0;
 
-  void SetRecorder(StatementRecorder* r) { recorder_ = r; }
+  void SetRecorder(StatementRecorder* r, std::string tag = {}) {
+    recorder_ = r;
+    recorder_tag_ = std::move(tag);
+  }
 
  protected:
+  void Recorded(std::string_view sql, const std::vector<Param>& params) {
+    if (recorder_ != nullptr) recorder_->Record(recorder_tag_, sql, params);
+  }
   StatementRecorder* recorder_ = nullptr;
+  std::string recorder_tag_;
 };
 
 // Makes the engine the settings ask for. `server_clock` stands in for the

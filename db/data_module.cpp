@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "db/context.h"
+#include "db/sqlite_connection.h"
 #include "db/sysgen.h"
 #include "db/text.h"
 
@@ -13,7 +14,7 @@ TvData::TvData(const Clock& server_clock) : clock_(server_clock) {}
 void TvData::SetRecorder(StatementRecorder* r) {
   recorder_ = r;
   for (auto* slot : {&Corvane, &VPN, &RemoteDB, &RemoteVPN, &CorvaneCommon, &PosDailyStats}) {
-    if (*slot) (*slot)->SetRecorder(r);
+    if (*slot) (*slot)->SetRecorder(r);  // tags come with the next open
   }
 }
 
@@ -51,7 +52,7 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const Db
   DbSettings eff = s;
   eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
   *slot = MakeConnection(eff, clock_);
-  (*slot)->SetRecorder(recorder_);
+  (*slot)->SetRecorder(recorder_, IsEmbeddedConnector(s.connector) ? ResolvePath(s.base_dir, s.database) : s.database);
   Status st = (*slot)->Open();
   if (st.ok()) {
     sg_WriteLog(ctx, "Connected to : [" + s.host + "] " + s.database + "...");

@@ -371,7 +371,7 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
   std::string text;
   std::vector<const Value*> values;
   if (Status s = ToPositional(sql, params, &text, &values); !s.ok()) return s;
-  if (recorder_ != nullptr) recorder_->Record(sql, params);
+  Recorded(sql, params);
 
   Statement st(h_->dbc);
   if (st.get() == SQL_NULL_HSTMT) return Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
@@ -399,7 +399,7 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
 Status OdbcConnection::Begin() {
   if (!h_) return Status::Error("Connection is not open");
   if (in_tx_) return Status::Error("A transaction is already open");
-  if (recorder_ != nullptr) recorder_->Record("BEGIN TRANSACTION", {});
+  Recorded("BEGIN TRANSACTION", {});
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                        SQL_IS_UINTEGER))) {
     return Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
@@ -421,7 +421,7 @@ Status OdbcConnection::Rollback() {
 }
 
 Status OdbcConnection::EndTransaction(bool commit) {
-  if (recorder_ != nullptr) recorder_->Record(commit ? "COMMIT" : "ROLLBACK", {});
+  Recorded(commit ? "COMMIT" : "ROLLBACK", {});
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, h_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK))) {
     Status failed = Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
     // A failed commit leaves the transaction for the caller to roll back.

@@ -78,7 +78,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
  private:
   Status Simple(const char* sql, bool starts) {
     if (db_ == nullptr) return Status::Error("Connection is not open");
-    if (recorder_ != nullptr) recorder_->Record(sql, {});
+    Recorded(sql, {});
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
       std::string msg = err != nullptr ? err : "error";
@@ -91,7 +91,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   }
 
   Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) override {
-    if (recorder_ != nullptr) recorder_->Record(sql, params);
+    Recorded(sql, params);
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {

@@ -98,7 +98,7 @@ TEST(OdbcConnectionString, BuildsTheDriverForm) {
 
 class Recorder : public StatementRecorder {
  public:
-  void Record(std::string_view sql, const std::vector<Param>&) override { sent.emplace_back(sql); }
+  void Record(std::string_view, std::string_view sql, const std::vector<Param>&) override { sent.emplace_back(sql); }
   std::vector<std::string> sent;
 };
 

@@ -1,0 +1,146 @@
+// TfrmVBIS000: the branch server's main window as logic and state, free of
+// any toolkit. Start-up, the three buttons, the main timer with its pause
+// window and the periodic STKBDT trigger, the statistics timer, and the error
+// list written on close. The Qt window and the headless runner both drive one
+// of these; tests drive it with a manual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/machine.h"
+#include "db/context.h"
+#include "db/status.h"
+#include "platform/clock.h"
+
+namespace bs {
+
+// A window timer as state: whether it runs, its interval, and when it fires
+// next on the context's clock. A toolkit mirrors it through `changed`.
+class Timer {
+ public:
+  bool enabled() const { return enabled_; }
+  int interval_ms() const { return interval_ms_; }
+  // Milliseconds since 1970-01-01 (local calendar) of the next firing.
+  int64_t due_ms() const { return due_ms_; }
+
+  void SetInterval(int ms) { interval_ms_ = ms; }
+  void Start(const LocalDateTime& now);
+  void Stop();
+
+  std::function<void(const Timer&)> changed;
+
+ private:
+  bool enabled_ = false;
+  int interval_ms_ = 1000;
+  int64_t due_ms_ = 0;
+};
+
+// Milliseconds since 1970-01-01 of a local calendar value.
+inline int64_t SerialMs(const LocalDateTime& t) { return t.SerialSeconds() * 1000; }
+
+// How an error that escapes a tick is handled. The window halts (a box, the
+// timer stays stopped until Stop and Start); the unattended runner logs it,
+// adds it to the error list, closes all connections and carries on.
+enum class EscapedErrors { kHalt, kLogAndContinue };
+
+struct CycleConfig {
+  MachineIdentity machine;
+  // The local settings file naming the common database.
+  std::string settings_path;
+  // Where SQLError.TXT, SQL.TXT and the LOGS folder go (with or without a
+  // trailing separator); empty: the settings file's folder.
+  std::string work_folder;
+  EscapedErrors escaped_errors = EscapedErrors::kHalt;
+};
+
+class TfrmVBIS000 {
+ public:
+  enum class State { kStarting, kIdle, kRunning, kHalted, kClosing };
+  enum class Tick { kRan, kPaused, kFailed, kDeferred };
+
+  static constexpr const char* kCaption = "CORVANE : Branch Server";
+  static constexpr const char* kApplicationTitle = "CORVANE Branch Server";
+
+  TfrmVBIS000(Context& ctx, CycleConfig config);
+  TfrmVBIS000(const TfrmVBIS000&) = delete;
+  TfrmVBIS000& operator=(const TfrmVBIS000&) = delete;
+
+  // ---- Window events ----------------------------------------------------
+  // `args` are the command-line arguments after the program name.
+  void FormShow(const std::vector<std::string>& args);
+  void btnStartClick();
+  void btnStopClick();
+  void btnCloseClick();
+  Tick MainTimerTimer();
+  Tick StatsTimerTimer();
+  // Saves the error list under LOGS and closes every connection.
+  void FormClose();
+
+  // Adds one STKBDT insert to the local batch and runs it on the branch.
+  void WriteSTKBDTTrigger();
+
+  // Asks the running tick to end after the trigger in hand, and stops both
+  // timers (the unattended runner's answer to SIGINT/SIGTERM).
+  void RequestStop();
+
+  Timer MainTimer, StatsTimer;
+
+  // ---- What the window shows -----------------------------------------------
+  State state() const { return state_; }
+  const std::string& lblBranch() const { return header_; }
+  // Status bar panels 0 to 2.
+  std::string StatusPanel(int i) const;
+  bool StartEnabled() const { return state_ == State::kIdle; }
+  bool StopEnabled() const { return true; }
+  bool CloseVisible() const { return state_ == State::kIdle || state_ == State::kStarting; }
+  // Start-up finished (Idle or Running); false when it stopped on an error.
+  bool StartupDone() const { return startup_done_; }
+  // The window should close (settings not found, Close pressed).
+  bool CloseRequested() const { return close_requested_; }
+  // The application should end (missing codes, version mismatch).
+  bool TerminateRequested() const { return terminate_requested_; }
+  // Start-up ended waiting for Start: the Start button takes the focus.
+  bool FocusStart() const { return focus_start_; }
+  // A tick is running (a toolkit defers a window close until it ends).
+  bool Busy() const { return busy_; }
+  // The file the last FormClose wrote, empty when none.
+  const std::string& ErrorLogPath() const { return error_log_path_; }
+  // The recorded time of the last STKBDT trigger of this run.
+  const std::optional<LocalDateTime>& LastSTKBDT() const { return last_stkbdt_; }
+  int64_t STKBDTPeriodSeconds() const { return stkbdt_period_; }
+  const std::string& sDefCO() const { return sDefCO_; }
+  const std::string& sDefBranch() const { return sDefBranch_; }
+
+ private:
+  Tick MainTick();
+  Tick StatsTick();
+  // Steps 5 to 12 of a main tick; a failure is an error escaping the tick.
+  Status RunTickBody();
+  void RunPendingTicks();
+  void RestartIfRunning(Timer& t);
+
+  Context& ctx_;
+  CycleConfig config_;
+  State state_ = State::kStarting;
+  std::string header_ = "Processing Branch";
+  std::string panel1_ = "Version : 99.99.99";
+  std::string panel2_ = "Run Interval : 999 seconds";
+  std::string sDefCO_, sDefBranch_;
+  bool startup_done_ = false;
+  bool close_requested_ = false;
+  bool terminate_requested_ = false;
+  bool focus_start_ = false;
+  bool error_list_created_ = false;
+  bool closed_ = false;
+  bool busy_ = false;
+  bool main_pending_ = false, stats_pending_ = false;
+  std::optional<LocalDateTime> last_stkbdt_;
+  int64_t stkbdt_period_ = 0;
+  std::string error_log_path_;
+};
+
+}  // namespace bs

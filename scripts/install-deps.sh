@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need; only
+# what is missing, so a prepared machine pays nothing.
+set -euo pipefail
+pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc
+      libfmt-dev libcli11-dev libinih-dev libgtest-dev qt6-base-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
