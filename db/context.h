@@ -57,6 +57,12 @@ struct FanOutValues {
   std::string ErrorText;
 };
 
+// Outcome of the last kit costing and combo calculation, for their callers.
+struct CostingResults {
+  std::string KitErrorCode = "0", KitErrorText;
+  std::string ComboErrorText;
+};
+
 struct Context {
   Context(const Clock& c, Ui& u) : clock(c), ui(u), data(c) {}
   Context(const Context&) = delete;
@@ -105,6 +111,7 @@ struct Context {
 
   AuditValues audit;
   FanOutValues otl;
+  CostingResults costing;
 
   const std::string& DefCO() const { return svc.DefCO; }
   const std::string& DefBranch() const { return svc.DefBranch; }
