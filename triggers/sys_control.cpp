@@ -38,29 +38,38 @@ void CopyRow(Context& ctx, const RowSet& rs, size_t r) {
   t.CreateMacID = text("CreateMacID");
 }
 
+// The text of an error that escaped a handler, for the row's message.
+std::string EscapedText(const Context& ctx, const char* what) {
+  return Left(std::string("[") + ctx.trig.TxTp + "] - " + what, 200);
+}
+
 // Runs a handler; an error escaping it is turned into a failure of this row.
 bool Run(Context& ctx, Handler h, bool* escaped) {
   try {
     return h(ctx);
   } catch (const std::exception& e) {
-    ctx.LastError = Left(std::string("[") + ctx.trig.TxTp + "] - " + e.what(), 200);
-    sg_WriteLog(ctx, ctx.LastError);
-    *escaped = true;
-    return false;
+    ctx.LastError = EscapedText(ctx, e.what());
+  } catch (...) {
+    ctx.LastError = EscapedText(ctx, "unknown error");
   }
+  sg_WriteLog(ctx, ctx.LastError);
+  *escaped = true;
+  return false;
 }
 
 // Runs every matching rule for the current row; sets ctx.trig.Status and
-// `message`.
-void DispatchRow(Context& ctx, std::string& message) {
+// `message`. An error that escaped a handler ends the row with "2" and that
+// error as its message; no further rule runs for it.
+void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& message) {
   const std::string& txtp = ctx.trig.TxTp;
-  for (const Rule& rule : RuleTable()) {
+  bool escaped = false;
+  for (const Rule& rule : rules) {
+    if (escaped) break;
     if (!RuleMatches(rule, txtp)) continue;
-    bool escaped = false;
     switch (rule.step) {
       case RuleStep::kPlain:
         for (Handler h : {rule.first, rule.second}) {
-          if (h == nullptr) continue;
+          if (h == nullptr || escaped) continue;
           if (!Run(ctx, h, &escaped)) {
             ctx.trig.Status = "2";
             message = (rule.failure != nullptr && !escaped) ? rule.failure(ctx) : ctx.LastError;
@@ -89,7 +98,9 @@ void DispatchRow(Context& ctx, std::string& message) {
         try {
           ok = grv_CopyVoucher(ctx, ctx.trig.CO, ctx.trig.Branch, ctx.trig.TxTp, ctx.trig.DocNo);
         } catch (const std::exception& e) {
-          ctx.GRVMessage = Left(std::string("[") + txtp + "] - " + e.what(), 200);
+          ctx.GRVMessage = EscapedText(ctx, e.what());
+        } catch (...) {
+          ctx.GRVMessage = EscapedText(ctx, "unknown error");
         }
         ctx.trig.Status = ok ? "9" : "3";
         message = ctx.GRVMessage;
@@ -154,12 +165,16 @@ bool sc_GetSharedBranches(Context& ctx) {
   return true;
 }
 
-Status sc_ProcessTriggers(Context& ctx) {
+Status sc_ProcessTriggers(Context& ctx) { return sc_ProcessTriggers(ctx, RuleTable()); }
+
+Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   // The rows are taken out of the query: handlers may use every other query.
   const RowSet rows = ctx.data.rQryTrig.rows();
   ctx.data.rQryTrig.Close();
   const size_t total = rows.size();
   for (size_t r = 0; r < total; ++r) {
+    // Asked to stop: the rows not reached stay pending for the next run.
+    if (ctx.ui.StopRequested()) break;
     CopyRow(ctx, rows, r);
     TriggerRow& t = ctx.trig;
     sg_WriteLog(ctx, "Processing : " + std::to_string(r + 1) + "/" + std::to_string(total) + " - [" + t.TxTp + "]");
@@ -173,7 +188,7 @@ Status sc_ProcessTriggers(Context& ctx) {
       t.Status = "1";
       message = "ERROR - TxTp is Blank";
     } else {
-      DispatchRow(ctx, message);
+      DispatchRow(ctx, rules, message);
       if (t.Status.empty()) {
         t.Status = "9";
         message = "Transaction Successful";

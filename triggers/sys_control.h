@@ -7,6 +7,7 @@
 
 #include "db/context.h"
 #include "db/status.h"
+#include "triggers/rule_table.h"
 
 namespace bs {
 
@@ -18,6 +19,8 @@ Status sc_ReadTriggers(Context& ctx);
 bool sc_GetSharedBranches(Context& ctx);
 // Dispatches the rows the poller read (ctx.data.rQryTrig).
 Status sc_ProcessTriggers(Context& ctx);
+// The same over another rule table (the dispatcher's own table is RuleTable()).
+Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules);
 // Writes status and message (first 200 characters) onto HQ row `recid`.
 bool sc_UpdateTrigger(Context& ctx, const std::string& status, const std::string& message, int64_t recid);
 
