@@ -58,9 +58,8 @@ TSvrTrig::TSvrTrig(std::unique_ptr<Connection>* db) : RecordBuilder(Table()), qr
 std::string TSvrTrig::GenerateSQL(Context& ctx) {
   BeginGenerate();
   const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
-  // Only "Y" fans out: a flag with any other value must not multiply the
-  // trigger over every branch of the company.
-  const bool fan_out = EqualsNoCase(Trim(Get("AllBranches")), "Y");
+  // "N" (the default) is the one-branch mode; any other flag fans out.
+  const bool fan_out = Get("AllBranches") != "N";
   if (!fan_out) Set("ExcludeBranch", "");
   DefaultStamps(ctx, "CreateDate", "CreateTime", "CreateUser", "CreateMacID");
   if (!ok) return Result();

@@ -27,10 +27,11 @@ class TSvrTrig : public RecordBuilder {
 
   // "0" with the statement(s) in ReturnSQL(), or code + " - " + message:
   // 1/2/3 for a blank CO/Branch/TxTp (the last failing test is reported),
-  // 9 when SYSBranch cannot be read in fan-out mode. AllBranches "Y" fans
-  // out: one insert per trading, non-HQ branch of CO in branch order,
-  // skipping ExcludeBranch, each followed by " ;". Any other AllBranches
-  // gives the single insert for Branch, without " ;".
+  // 9 when SYSBranch cannot be read in fan-out mode. AllBranches "N" (the
+  // default) gives the single insert for Branch, without " ;", and clears
+  // ExcludeBranch. Any other AllBranches fans out: one insert per trading,
+  // non-HQ branch of CO in branch order, skipping ExcludeBranch, each
+  // followed by " ;".
   std::string GenerateSQL(Context& ctx);
 
   static const ColumnTable& Table();
