@@ -14,6 +14,9 @@ class Ui {
   virtual void ClearLog() = 0;
   // Lets pending window messages run (button clicks during a long tick).
   virtual void ProcessMessages() {}
+  // The run was asked to end (SIGINT/SIGTERM in the unattended runner): the
+  // dispatch in hand stops after the trigger it is on.
+  virtual bool StopRequested() const { return false; }
   // Modal boxes with one OK button; they return when the operator closed them.
   virtual void ShowError(const std::string& text) = 0;
   virtual void ShowWarning(const std::string& text) { ShowError(text); }

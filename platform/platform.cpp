@@ -1,6 +1,8 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <vector>
 #include <cstdio>
@@ -110,17 +112,52 @@ char Separator() {
 #endif
 }
 
-namespace {
-void (*g_stop_handler)() = nullptr;
-extern "C" void OnSignal(int) {
-  if (g_stop_handler != nullptr) g_stop_handler();
+bool DisplayAvailable() {
+#ifdef _WIN32
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return true;
+  }
+  return false;
+#endif
 }
+
+namespace {
+// The signal handler's only state: a flag, the one thing a signal may set.
+volatile std::sig_atomic_t g_stop_signalled = 0;
+extern "C" void OnSignal(int) { g_stop_signalled = 1; }
 }  // namespace
 
-void OnStopRequest(void (*handler)()) {
-  g_stop_handler = handler;
+void WatchStopSignals() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 }
+
+bool StopSignalled() { return g_stop_signalled != 0; }
+
+int CreateNewFile(const std::string& path, const std::string& text) {
+#ifdef _WIN32
+  if (FileExists(path)) return 1;
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return out ? 0 : 2;
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return errno == EEXIST ? 1 : 2;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w <= 0) {
+      ::close(fd);
+      return 2;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return ::close(fd) == 0 ? 0 : 2;
+#endif
+}
+
 
 }  // namespace bs::platform

@@ -21,8 +21,13 @@ bool EnsureFolder(const std::string& path);
 bool FileExists(const std::string& path);
 // Folder separator of the platform.
 char Separator();
-// Calls `handler` once when the process is asked to stop (SIGINT/SIGTERM,
-// console close on Windows). The handler must only set a flag.
-void OnStopRequest(void (*handler)());
+// Whether a window can be shown (on Linux: a display server is named).
+bool DisplayAvailable();
+// Watches SIGINT/SIGTERM from now on; StopSignalled() tells whether one came.
+void WatchStopSignals();
+bool StopSignalled();
+// Creates `path` with `text` only when no file of that name exists (never
+// overwrites). 0: written; 1: the name is taken; 2: another failure.
+int CreateNewFile(const std::string& path, const std::string& text);
 
 }  // namespace bs::platform

@@ -175,9 +175,12 @@ bool sg_CheckVersion(Context& ctx, bool* terminate) {
   q.Close();
   const int r = sg_CompareVersions(ctx, ctx.ProgramVersion, registry, name);
   if (r < 0) {
-    // Not a dotted number: nothing can be compared, so nothing may run.
-    ctx.ui.ShowError("[VBIS000-sg_CheckVersion] Version on vcVersions is not a dotted number\r\rProgram : " + name +
-                     "\r\rSystem Version : '" + registry + "'");
+    // Not a dotted number: the conversion fails and start-up stops.
+    std::string digits;
+    for (char c : Trim(registry)) {
+      if (c != '.') digits += c;
+    }
+    ctx.ui.ShowError("'" + digits + "' is not a valid integer value");
     return false;
   }
   if (r != 1) {

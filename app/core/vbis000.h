@@ -26,8 +26,12 @@ class Timer {
   int interval_ms() const { return interval_ms_; }
   // Milliseconds since 1970-01-01 (local calendar) of the next firing.
   int64_t due_ms() const { return due_ms_; }
+  // Due at `now` (or overdue).
+  bool Due(const LocalDateTime& now) const;
 
   void SetInterval(int ms) { interval_ms_ = ms; }
+  // Runs the timer: it fires one interval after `now`. A timer whose interval
+  // is 0 or less never fires (it stays off).
   void Start(const LocalDateTime& now);
   void Stop();
 
@@ -60,10 +64,13 @@ struct CycleConfig {
 class TfrmVBIS000 {
  public:
   enum class State { kStarting, kIdle, kRunning, kHalted, kClosing };
+  // What one timer event did: ran the cycle, found the pause window closed,
+  // ended on an escaped error, or was put off because a tick was running.
   enum class Tick { kRan, kPaused, kFailed, kDeferred };
 
   static constexpr const char* kCaption = "CORVANE : Branch Server";
   static constexpr const char* kApplicationTitle = "CORVANE Branch Server";
+  static constexpr const char* kMissingCodes = "Default Company/Branch Parameters missing for Branch Service BAT File";
 
   TfrmVBIS000(Context& ctx, CycleConfig config);
   TfrmVBIS000(const TfrmVBIS000&) = delete;
@@ -77,14 +84,15 @@ class TfrmVBIS000 {
   void btnCloseClick();
   Tick MainTimerTimer();
   Tick StatsTimerTimer();
-  // Saves the error list under LOGS and closes every connection.
+  // Saves the error list under LOGS and closes every connection. Runs once.
   void FormClose();
 
   // Adds one STKBDT insert to the local batch and runs it on the branch.
   void WriteSTKBDTTrigger();
 
-  // Asks the running tick to end after the trigger in hand, and stops both
-  // timers (the unattended runner's answer to SIGINT/SIGTERM).
+  // Stops both timers so no further tick comes (the unattended runner's
+  // answer to SIGINT/SIGTERM; the dispatch in hand ends after its trigger
+  // through Ui::StopRequested).
   void RequestStop();
 
   Timer MainTimer, StatsTimer;
@@ -96,7 +104,7 @@ class TfrmVBIS000 {
   std::string StatusPanel(int i) const;
   bool StartEnabled() const { return state_ == State::kIdle; }
   bool StopEnabled() const { return true; }
-  bool CloseVisible() const { return state_ == State::kIdle || state_ == State::kStarting; }
+  bool CloseVisible() const { return state_ != State::kRunning && state_ != State::kHalted; }
   // Start-up finished (Idle or Running); false when it stopped on an error.
   bool StartupDone() const { return startup_done_; }
   // The window should close (settings not found, Close pressed).
@@ -114,12 +122,16 @@ class TfrmVBIS000 {
   int64_t STKBDTPeriodSeconds() const { return stkbdt_period_; }
   const std::string& sDefCO() const { return sDefCO_; }
   const std::string& sDefBranch() const { return sDefBranch_; }
+  const std::string& sSvrAuto() const { return ctx_.svc.AutoStart; }
 
  private:
+  void StartUp(const std::vector<std::string>& args);
   Tick MainTick();
   Tick StatsTick();
   // Steps 5 to 12 of a main tick; a failure is an error escaping the tick.
   Status RunTickBody();
+  // An error escaped a tick of `t`.
+  void Escaped(Timer& t, const Status& s);
   void RunPendingTicks();
   void RestartIfRunning(Timer& t);
 
@@ -142,5 +154,9 @@ class TfrmVBIS000 {
   int64_t stkbdt_period_ = 0;
   std::string error_log_path_;
 };
+
+// The error-list file of a close at `now` in `logs_folder`: a name ending in
+// "BranchSvr.txt" that no file in the folder has yet.
+std::string ErrorLogName(const LocalDateTime& now, int attempt);
 
 }  // namespace bs

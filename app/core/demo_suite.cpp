@@ -1,0 +1,144 @@
+#include "app/core/demo_suite.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "db/embedded_suite.h"
+#include "db/sqlite_connection.h"
+#include "db/text.h"
+
+namespace bs {
+namespace {
+
+// ---- The demo's data, one list per database -------------------------------
+// Plain statements; rows that depend on the day of creation are added by
+// DemoStatements below.
+
+const char* const kCommonRows[] = {
+    "INSERT INTO vcServices ([Suite], [SvrName], [DefCO], [DefBranch], [Description], [LocDBConnector], [LocDBHost], "
+    "[LocDBDBase], [RemDBConnector], [RemDBHost], [RemDBDBase], [StartTime], [EndTime], [RunInterval0], "
+    "[RunInterval1], [AppType], [AppActive], [AppID], [AutoStart]) VALUES ('CORVANE', 'BRSVR', '01', '001', "
+    "'Demo branch server', 'SQLite', '', 'branch.db', 'SQLite', '', 'hq.db', '00:00:00', '23:59:59', 10, 60, '', "
+    "'N', 0, 'N')",
+    "INSERT INTO vcSettings ([DBDBase], [Description], [DBConnector]) VALUES ('branch.db', 'Demo branch', 'SQLite')",
+    "INSERT INTO vcSettings ([DBDBase], [Description], [DBConnector]) VALUES ('hq.db', 'Demo head office', 'SQLite')",
+    "INSERT INTO vcSubDatabases ([MainRecID], [ModCode], [Description], [DBConnector], [DBDBase]) "
+    "SELECT [RecID], 'VPN', 'Demo branch PIN', 'SQLite', 'branch_pin.db' FROM vcSettings WHERE [DBDBase] = 'branch.db'",
+    "INSERT INTO vcSubDatabases ([MainRecID], [ModCode], [Description], [DBConnector], [DBDBase]) "
+    "SELECT [RecID], 'VPN', 'Demo head office PIN', 'SQLite', 'hq_pin.db' FROM vcSettings WHERE [DBDBase] = 'hq.db'",
+};
+
+// Rows both the HQ and the branch database hold.
+const char* const kSuiteRows[] = {
+    "INSERT INTO SysBranch ([CO], [Branch], [BRName], [ShortName], [Online]) VALUES ('01', '000', 'Head Office', "
+    "'HQ', 'N')",
+    "INSERT INTO SysBranch ([CO], [Branch], [BRName], [ShortName], [Online]) VALUES ('01', '001', 'Demo Branch "
+    "Kenilworth', 'KENILWORTH', 'N')",
+    "INSERT INTO SYSBrShare ([CO], [Branch], [SHSTK], [SHCRD], [SHDEB], [SHGLG], [SHPUR], [SHVIP]) VALUES ('01', "
+    "'001', '001', '001', '001', '001', '001', '001')",
+    "INSERT INTO SYSTAX ([TaxCode], [Description], [TaxRate]) VALUES ('S', 'Standard rate', 15)",
+    "INSERT INTO SYSTAX ([TaxCode], [Description], [TaxRate]) VALUES ('Z', 'Zero rated', 0)",
+};
+
+const char* const kHqRows[] = {
+    // Pending triggers for branch 001: a stock item, a customer account and a
+    // transaction type no rule knows.
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [CreateDate], "
+    "[CreateTime], [CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'STKMST', 'DEMO001', 'DEMO001', "
+    "'Demo item', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [CreateDate], [CreateTime], [CreateUser], "
+    "[CreateMacID]) VALUES ('0', '01', '001', 'DEBMST', 'C0001', '2024/01/02', '08:00:05', 'HQUSER', 'HQPC')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
+    "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
+    // Another branch's trigger stays where it is.
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [CreateDate], [CreateTime], [CreateUser], "
+    "[CreateMacID]) VALUES ('0', '01', '002', 'STKMST', 'DEMO001', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC')",
+};
+
+const char* const kBranchRows[] = {
+    // The periodic stock trigger every 15 minutes.
+    "INSERT INTO SYSParameter ([CO], [Branch], [ModCode], [ParamNo], [ParamDesc], [ParamValue]) VALUES ('01', "
+    "'001', 'SVR', '100', 'STKBDT period (minutes)', '15')",
+};
+
+int DaysIn(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Monthly periods of company 01 from January of last year to December of this one.
+std::vector<std::string> PeriodRows(const LocalDateTime& today) {
+  std::vector<std::string> rows;
+  int ap = 1;
+  for (int year = today.year - 1; year <= today.year; ++year) {
+    for (int month = 1; month <= 12; ++month, ++ap) {
+      char from[16], to[16];
+      std::snprintf(from, sizeof from, "%04d/%02d/01", year, month);
+      std::snprintf(to, sizeof to, "%04d/%02d/%02d", year, month, DaysIn(year, month));
+      rows.push_back("INSERT INTO SYSAP ([CO], [AP], [FromDate], [ToDate], [Description]) VALUES (" + QuotedStr("01") +
+                     ", " + std::to_string(ap) + ", " + QuotedStr(from) + ", " + QuotedStr(to) + ", " +
+                     QuotedStr(std::string("Period ") + from) + ")");
+    }
+  }
+  return rows;
+}
+
+template <size_t N>
+void Append(std::vector<std::string>& out, const char* const (&rows)[N]) {
+  for (const char* r : rows) out.emplace_back(r);
+}
+
+}  // namespace
+
+std::vector<std::string> DemoStatements(const std::string& db, const LocalDateTime& today,
+                                        const std::string& program_name, const std::string& program_version) {
+  std::vector<std::string> out;
+  if (db == "common") {
+    Append(out, kCommonRows);
+    out.push_back("INSERT INTO vcVersions ([PgmName], [Version], [LastPCName], [LastUpd]) VALUES (" +
+                  QuotedStr(program_name) + ", " + QuotedStr(program_version) + ", " + QuotedStr("DEMO") + ", " +
+                  QuotedStr(today.DateText()) + ")");
+  } else if (db == "hq" || db == "branch") {
+    Append(out, kSuiteRows);
+    for (auto& r : PeriodRows(today)) out.push_back(std::move(r));
+    if (db == "hq") Append(out, kHqRows);
+    else Append(out, kBranchRows);
+  }
+  return out;
+}
+
+Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std::string& program_name,
+                       const std::string& program_version) {
+  EmbeddedSuite suite;
+  Status s = CreateEmbeddedSuite(folder, clock, &suite);
+  if (!s.ok()) return s;
+  const LocalDateTime today = clock.Now();
+  const std::pair<const char*, std::string> dbs[] = {{"common", suite.common},
+                                                     {"hq", suite.hq},
+                                                     {"branch", suite.branch},
+                                                     {"hq_pin", suite.hq_pin},
+                                                     {"branch_pin", suite.branch_pin}};
+  for (const auto& [name, file] : dbs) {
+    const std::vector<std::string> rows = DemoStatements(name, today, program_name, program_version);
+    if (rows.empty()) continue;
+    auto conn = MakeSqliteConnection(suite.Path(file), clock);
+    s = conn->Open();
+    if (s.ok()) s = conn->Begin();
+    for (size_t i = 0; s.ok() && i < rows.size(); ++i) s = conn->Execute(rows[i]);
+    if (s.ok()) s = conn->Commit();
+    if (!s.ok()) return Status::Error(file + ": " + s.message());
+  }
+  std::ofstream ini(suite.Path(kDemoSettingsFile));
+  ini << "; Local settings of the branch server: where the suite's common database is.\n"
+         "[Common]\n"
+         "Connector=SQLite\n"
+         "Host=\n"
+         "DBName=" << suite.common << "\n"
+         "User=\n"
+         "Pswd=\n";
+  if (!ini) return Status::Error("Cannot write " + suite.Path(kDemoSettingsFile));
+  return Status::OK();
+}
+
+}  // namespace bs

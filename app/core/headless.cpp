@@ -1,0 +1,69 @@
+#include "app/core/headless.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "db/sysgen.h"
+#include "platform/platform.h"
+
+namespace bs {
+namespace {
+
+// "\r" line breaks of box texts as the terminal shows them.
+std::string ForTerminal(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void StreamUi::AppendLog(const std::string& line) { log_ << ForTerminal(line) << std::endl; }
+void StreamUi::ShowError(const std::string& text) { boxes_ << "ERROR: " << ForTerminal(text) << std::endl; }
+void StreamUi::ShowWarning(const std::string& text) { boxes_ << "WARNING: " << ForTerminal(text) << std::endl; }
+bool StreamUi::StopRequested() const { return platform::StopSignalled(); }
+
+int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options) {
+  form.FormShow(options.args);
+  if (!form.StartupDone()) {
+    form.FormClose();
+    return 1;
+  }
+  // No operator presses Start here.
+  if (form.state() != TfrmVBIS000::State::kRunning) form.btnStartClick();
+  int code = 0;
+  if (options.once) {
+    if (form.MainTimerTimer() == TfrmVBIS000::Tick::kFailed) code = 1;
+  } else {
+    while (!platform::StopSignalled()) {
+      if (!form.MainTimer.enabled() && !form.StatsTimer.enabled()) {
+        sg_WriteLog(ctx, "No timer is running: the server stops.");
+        break;
+      }
+      const LocalDateTime now = ctx.clock.Now();
+      if (form.MainTimer.Due(now)) {
+        form.MainTimerTimer();
+      } else if (form.StatsTimer.Due(now)) {
+        form.StatsTimerTimer();
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+    }
+  }
+  if (platform::StopSignalled()) {
+    form.RequestStop();
+    sg_WriteLog(ctx, "Stop requested: the server stops.");
+  }
+  form.FormClose();
+  return code;
+}
+
+}  // namespace bs

@@ -1,0 +1,42 @@
+// The unattended runner: the window's cycle with no window. Log lines go to
+// one stream, what would be a box to another; SIGINT/SIGTERM end the run
+// after the trigger in hand.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/core/vbis000.h"
+#include "db/ui.h"
+
+namespace bs {
+
+// Log lines to `log`, boxes to `boxes`; asks to stop once the platform saw
+// SIGINT or SIGTERM.
+class StreamUi : public Ui {
+ public:
+  StreamUi(std::ostream& log, std::ostream& boxes) : log_(log), boxes_(boxes) {}
+  void AppendLog(const std::string& line) override;
+  void ClearLog() override {}
+  void ShowError(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
+  bool StopRequested() const override;
+
+ private:
+  std::ostream& log_;
+  std::ostream& boxes_;
+};
+
+struct HeadlessOptions {
+  std::vector<std::string> args;  // the company and branch codes (and whatever follows)
+  bool once = false;              // start-up and one main tick, then end
+};
+
+// Runs start-up, presses Start and runs the timers until a stop is asked for
+// (or, with `once`, for one main tick), then closes the window. Returns the
+// exit code: 0 when start-up succeeded (and with `once` the tick did not end
+// on an error), 1 otherwise.
+int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options);
+
+}  // namespace bs

@@ -1,0 +1,24 @@
+#include "app/window/window_main.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/window/main_window.h"
+#include "platform/clock.h"
+
+namespace bs {
+
+int RunWindow(int argc, char** argv, const CycleConfig& config, const std::vector<std::string>& args) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(TfrmVBIS000::kApplicationTitle);
+  SystemClock clock;
+  MainWindow window(clock, config);
+  window.show();
+  // Start-up runs once the window is on screen.
+  QTimer::singleShot(0, &window, [&] { window.Start(args); });
+  QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+  const int code = app.exec();
+  return window.Terminated() ? 1 : code;
+}
+
+}  // namespace bs
