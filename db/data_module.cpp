@@ -29,26 +29,10 @@ std::string sg_BuildConnectString(const std::string& server, const std::string& 
   return s;
 }
 
-std::string MaskPassword(const std::string& cs) {
-  const std::string key = "Password=";
-  std::string out = cs;
-  size_t at = 0;
-  while ((at = out.find(key, at)) != std::string::npos) {
-    const size_t b = at + key.size();
-    size_t e = out.find(';', b);
-    if (e == std::string::npos) e = out.size();
-    out.replace(b, e - b, "*****");
-    at = b + 5;
-  }
-  return out;
-}
-
 Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const DbSettings& s, const char* operation,
                        const char* first_line) {
   sg_WriteLog(ctx, std::string(first_line) + s.host + "] " + s.database + "...");
   if (*slot && (*slot)->IsOpen()) (*slot)->Close();
-  const std::string cs =
-      sg_BuildConnectString(s.host, s.database, s.user, s.password, ctx.ProviderName, false, ctx.CloudHostMarker);
   DbSettings eff = s;
   eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
   *slot = MakeConnection(eff, clock_);
@@ -59,8 +43,10 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const Db
     sg_WriteLog(ctx, " ");
     return st;
   }
-  // The attempt goes to the error list with its password masked.
-  ctx.ErrorList.push_back(MaskPassword(cs));
+  // The attempt goes to the error list with its password masked (built
+  // masked, so no character of the password can reach the list).
+  ctx.ErrorList.push_back(
+      sg_BuildConnectString(s.host, s.database, s.user, "*****", ctx.ProviderName, false, ctx.CloudHostMarker));
   return Status::Error(
       fmt::format("{}.{} - Failed to connect to database [{}]. Reason: {}", "DataUMod", operation, s.database, st.message()));
 }

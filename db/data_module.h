@@ -73,7 +73,4 @@ std::string sg_BuildConnectString(const std::string& server, const std::string& 
                                   const std::string& password, const std::string& provider, bool force_encrypt,
                                   const std::string& cloud_host_marker);
 
-// The same text with the value of "Password=" replaced by "*****".
-std::string MaskPassword(const std::string& connect_string);
-
 }  // namespace bs

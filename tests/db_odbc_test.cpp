@@ -109,7 +109,8 @@ constexpr char kCreateT[] =
 class OdbcSqliteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!DriverRegistered(kDriver)) GTEST_SKIP() << "the SQLite3 ODBC driver is not registered";
+    // The ODBC code path must be run for real: a missing driver is a failure.
+    ASSERT_TRUE(DriverRegistered(kDriver)) << "the SQLite3 ODBC driver is not registered (libsqliteodbc)";
     char pattern[] = "/tmp/bs_odbc_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/core/local_settings.h"
+#include "db/odbc_connection.h"
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "support/test_support.h"
@@ -39,31 +41,47 @@ TEST_F(SysGenTest, AddSqlModesAndBlankStatements) {
   EXPECT_TRUE(c().batch2.empty());
 }
 
+// The branch database through each engine: the embedded one, and ODBC with
+// the SQLite ODBC driver (the code path of a real SQL Server site).
+const char* const kEngines[] = {"SQLite", "SQLite3"};
+
 TEST_F(SysGenTest, FailingBatchLeavesNothingAndReportsIt) {
-  OpenBranchAndHq();
-  sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15')");
-  sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14')");  // same key, other case
-  EXPECT_FALSE(sg_ExecSQL(c(), 1));
-  EXPECT_TRUE(c().batch1.empty());
-  EXPECT_EQ(Rows("branch", "SELECT * FROM SYSTAX").size(), 0u);
-  const std::string prefix = "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : \r\r";
-  EXPECT_EQ(c().LastError.rfind(prefix, 0), 0u) << c().LastError;
-  EXPECT_LE(c().LastError.size(), 200u);
-  EXPECT_EQ(c().ErrorList.back(), c().LastError);
-  EXPECT_TRUE(ui.Logged(c().LastError));
-  const std::string file = ReadFile(dir.File("SQLError.TXT"));
-  EXPECT_EQ(file,
-            "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15') ;\r\n"
-            "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14') ;");
-  EXPECT_EQ(std::filesystem::status(dir.File("SQLError.TXT")).permissions() &
-                (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-            std::filesystem::perms::none);
-  // The connection is usable afterwards, and a long driver message is cut.
-  sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [" + std::string(300, 'Q') + "]) VALUES ('S', '15')");
-  EXPECT_FALSE(sg_ExecSQL(c(), 1));
-  EXPECT_EQ(c().LastError.size(), 200u);
-  EXPECT_TRUE(sg_ExecSQL(c(), 1));  // empty batch: nothing sent
-  EXPECT_FALSE(c().data.Corvane->InTransaction());
+  for (const char* engine : kEngines) {
+    SCOPED_TRACE(engine);
+    c().data.branch_settings.connector = engine;
+    ASSERT_TRUE(c().data.Connect_Branch_Corvane(c()).ok()) << "is libsqliteodbc installed?";
+    EXPECT_EQ(dynamic_cast<OdbcConnection*>(c().data.Corvane.get()) != nullptr, !IsEmbeddedConnector(engine));
+    c().ErrorList.clear();
+    sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15')");
+    sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14')");  // same key, other case
+    EXPECT_FALSE(sg_ExecSQL(c(), 1));
+    EXPECT_TRUE(c().batch1.empty());
+    EXPECT_EQ(Rows("branch", "SELECT * FROM SYSTAX").size(), 0u);
+    const std::string prefix = "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : \r\r";
+    EXPECT_EQ(c().LastError.rfind(prefix, 0), 0u) << c().LastError;
+    EXPECT_GT(c().LastError.size(), prefix.size());
+    EXPECT_LE(c().LastError.size(), 200u);
+    EXPECT_EQ(c().ErrorList, std::vector<std::string>{c().LastError});
+    EXPECT_TRUE(ui.Logged(c().LastError));
+    const std::string file = ReadFile(dir.File("SQLError.TXT"));
+    EXPECT_EQ(file,
+              "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15') ;\r\n"
+              "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14') ;");
+    EXPECT_EQ(std::filesystem::status(dir.File("SQLError.TXT")).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    // The connection is usable afterwards, and a long driver message is cut.
+    sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [" + std::string(300, 'Q') + "]) VALUES ('S', '15')");
+    EXPECT_FALSE(sg_ExecSQL(c(), 1));
+    EXPECT_EQ(c().LastError.size(), 200u);
+    EXPECT_EQ(c().LastError.rfind(prefix, 0), 0u);
+    EXPECT_TRUE(sg_ExecSQL(c(), 1));  // empty batch: nothing sent
+    EXPECT_FALSE(c().data.Corvane->InTransaction());
+    sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15')");
+    EXPECT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+    Exec("branch", "DELETE FROM SYSTAX");
+    c().data.CloseALLDatabases(c(), "N");
+  }
 }
 
 TEST_F(SysGenTest, CommonRunnerKeepsTheBatch) {
@@ -88,16 +106,46 @@ TEST_F(SysGenTest, LogEmptiesAfter2000Lines) {
 }
 
 TEST_F(SysGenTest, FailedConnectionNamesTheDatabaseAndMasksThePassword) {
-  c().data.branch_settings = DbSettings{"SQLite", "host1", "missing/nowhere.db", "sa", "s3cret", dir.path(), false};
-  Status s = c().data.Connect_Branch_Corvane(c());
-  ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.message().rfind("DataUMod.Connect_Branch_Corvane - Failed to connect to database [missing/nowhere.db]. Reason: ", 0), 0u)
-      << s.message();
-  ASSERT_EQ(c().ErrorList.size(), 1u);
-  EXPECT_EQ(c().ErrorList[0],
-            "Provider Name=SQL Server;Server=host1;Database=missing/nowhere.db;User ID=sa;Password=*****;Login Prompt=False;");
-  EXPECT_TRUE(ui.Logged("Connecting to Branch CORVANE Database: [host1] missing/nowhere.db..."));
-  EXPECT_FALSE(ui.Logged("Connected to : [host1] missing/nowhere.db..."));
+  for (const char* engine : kEngines) {
+    SCOPED_TRACE(engine);
+    c().ErrorList.clear();
+    c().data.branch_settings = DbSettings{engine, "host1", "missing/nowhere.db", "sa", "s3;cret", dir.path(), false};
+    Status s = c().data.Connect_Branch_Corvane(c());
+    ASSERT_FALSE(s.ok());
+    const std::string prefix =
+        "DataUMod.Connect_Branch_Corvane - Failed to connect to database [missing/nowhere.db]. Reason: ";
+    EXPECT_EQ(s.message().rfind(prefix, 0), 0u) << s.message();
+    EXPECT_GT(s.message().size(), prefix.size());  // the driver's message follows
+    EXPECT_EQ(c().ErrorList, std::vector<std::string>{"Provider Name=SQL Server;Server=host1;Database=missing/nowhere.db;"
+                                                      "User ID=sa;Password=*****;Login Prompt=False;"});
+    EXPECT_TRUE(ui.Logged("Connecting to Branch CORVANE Database: [host1] missing/nowhere.db..."));
+    EXPECT_FALSE(ui.Logged("Connected to : [host1] missing/nowhere.db..."));
+  }
+}
+
+TEST_F(SysGenTest, ConnectorChoosesTheEngine) {
+  // "SQLite" in any letter case is the embedded engine, its file relative to
+  // the settings file's folder; anything else, empty included, is ODBC.
+  const std::string ini = dir.File("branchsvr.ini");
+  ASSERT_TRUE(WritePrivateFile(ini, "[COMMON]\nhost = h1\nDBName = suite/common.db\nuser = u\npswd = p\n"
+                                    "connector = sQLite\n"));
+  DbSettings common;
+  ASSERT_TRUE(ReadLocalSettings(ini, &common));
+  EXPECT_TRUE(IsEmbeddedConnector(common.connector));
+  EXPECT_EQ(common.host + "|" + common.user + "|" + common.password, "h1|u|p");
+  std::unique_ptr<Connection> conn = MakeConnection(common, clock);
+  ASSERT_TRUE(conn->Open().ok());
+  RowSet rs;
+  EXPECT_TRUE(conn->Query("SELECT COUNT(*) FROM vcServices", &rs).ok());
+
+  ASSERT_TRUE(WritePrivateFile(ini, "[Common]\nDBName = suite/common.db\n"));
+  ASSERT_TRUE(ReadLocalSettings(ini, &common));
+  EXPECT_EQ(common.connector, "");
+  for (const char* connector : {"", "FreeTDS", "SQLite3", "SQLServer"}) {
+    common.connector = connector;
+    EXPECT_FALSE(IsEmbeddedConnector(connector)) << connector;
+    EXPECT_NE(dynamic_cast<OdbcConnection*>(MakeConnection(common, clock).get()), nullptr) << connector;
+  }
 }
 
 TEST(ConnectString, CloudMarkerAddsEncryptionCaseSensitively) {
