@@ -664,6 +664,8 @@ CREATE TABLE [dbo].[STKMaster] (
     [ScaleTolerance] float NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX [UX_STKMaster_Key] ON [dbo].[STKMaster] ([CO], [Branch], [StockCode], [LinkCode]);
+-- Combo lines priced by variant look the items up by Variant.
+CREATE INDEX [IX_STKMaster_Variant] ON [dbo].[STKMaster] ([CO], [Branch], [Variant]);
 
 -- Components of a kit item (StockCode = the kit, KitStockCode = a component).
 -- KitProdItem Y marks a production item.

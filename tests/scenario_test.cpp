@@ -7,6 +7,8 @@
 
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "handlers/stock/sys_stk_calc_combo_perc.h"
+#include "handlers/stock/sys_stk_calc_kit_costs.h"
 #include "support/test_support.h"
 #include "triggers/sys_control.h"
 
@@ -58,6 +60,37 @@ void RunDispatch(test::SuiteFixture& f) {
   ctx.data.CloseALLDatabases(ctx, "N");
 }
 
+// A kit costing or combo calculation called directly, the way its callers
+// do after a committed change: branch and HQ open, today and the share
+// settings read. The outcome is kept for `outcome`.
+struct CostingOutcome {
+  bool ran = false, result = false;
+  std::string error;  // the kit or combo error text
+};
+
+void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* out) {
+  Context& ctx = *f.ctx;
+  std::istringstream ss(args);
+  std::string what, key, flag = "Y", given;
+  ss >> what >> key;
+  if (ss >> given) flag = given;
+  f.OpenBranchAndHq();
+  ctx.Today = sg_ServerDate(ctx);
+  sc_GetSharedBranches(ctx);
+  out->ran = true;
+  if (what == "kit") {
+    ctx.trig = TriggerRow{};
+    ctx.trig.StockCode = key;
+    out->result = skit_CalcKitCosts(ctx, key, flag);
+    EXPECT_EQ(ctx.costing.KitErrorCode, out->result ? "0" : "1");
+    out->error = ctx.costing.KitErrorText;
+  } else {
+    out->result = scmb_CalcComboPerc(ctx, std::stoll(key));
+    out->error = ctx.costing.ComboErrorText;
+  }
+  ctx.data.CloseALLDatabases(ctx, "N");
+}
+
 TEST_P(ScenarioTest, Run) {
   const std::string path = std::string(BS_TEST_DATA_DIR) + "/scenarios/" + GetParam() + ".test";
   std::ifstream in(path);
@@ -69,6 +102,7 @@ TEST_P(ScenarioTest, Run) {
   }
   test::SuiteFixture f;
   std::string db = "branch";
+  CostingOutcome costing;
   size_t i = 0;
   auto block = [&]() {  // lines up to a blank line
     std::vector<std::string> b;
@@ -117,6 +151,16 @@ TEST_P(ScenarioTest, Run) {
       EXPECT_EQ(got, want) << sql;
     } else if (line == "run dispatch") {
       RunDispatch(f);
+    } else if (line.rfind("run kit ", 0) == 0 || line.rfind("run combo ", 0) == 0) {
+      RunCosting(f, line.substr(4), &costing);
+    } else if (line.rfind("outcome ", 0) == 0) {
+      ASSERT_TRUE(costing.ran) << "outcome before run kit / run combo";
+      const std::string rest = line.substr(8);
+      const std::string want = Trim(rest.substr(0, rest.find(' ')));
+      const std::string text = rest.find(' ') == std::string::npos ? "" : Unescape(rest.substr(rest.find(' ') + 1));
+      EXPECT_EQ(costing.result ? "true" : "false", want);
+      if (text.empty()) EXPECT_EQ(costing.error, "");
+      else EXPECT_EQ(costing.error.rfind(text, 0), 0u) << "error text: " << costing.error;
     } else if (line.rfind("set ", 0) == 0) {
       std::istringstream ss(line.substr(4));
       std::string name, value;
