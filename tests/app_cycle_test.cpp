@@ -1,0 +1,374 @@
+// The window logic on a demo suite with a clock that stands still: start-up,
+// buttons, the pause window, tick timing, the STKBDT trigger, escaped errors,
+// the error list on close, and the unattended runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/core/demo_suite.h"
+#include "app/core/headless.h"
+#include "app/core/service_settings.h"
+#include "app/core/vbis000.h"
+#include "db/sqlite_connection.h"
+#include "support/test_support.h"
+
+namespace bs {
+namespace {
+
+using State = TfrmVBIS000::State;
+using Tick = TfrmVBIS000::Tick;
+
+// Captures what is shown; lets a test act while messages are processed and
+// move the clock on with every log line (a tick that takes time).
+class CycleUi : public test::CaptureUi {
+ public:
+  void AppendLog(const std::string& line) override {
+    CaptureUi::AppendLog(line);
+    if (clock != nullptr && seconds_per_line > 0) clock->Advance(seconds_per_line);
+  }
+  void ProcessMessages() override {
+    if (on_messages) on_messages();
+  }
+  ManualClock* clock = nullptr;
+  int seconds_per_line = 0;
+  std::function<void()> on_messages;
+};
+
+class Cycle : public ::testing::Test {
+ protected:
+  Cycle() {
+    const Status s = CreateDemoSuite(dir.path(), clock, "branch-server", sg_GetProgramVersion());
+    EXPECT_TRUE(s.ok()) << s.message();
+    ui.clock = &clock;
+    ctx = std::make_unique<Context>(clock, ui);
+  }
+
+  TfrmVBIS000& Form(EscapedErrors escaped = EscapedErrors::kHalt) {
+    CycleConfig config;
+    config.machine = {dir.File("branch-server"), "00-1A-2B-3C-4D-5E", "TESTPC"};
+    config.settings_path = dir.File(kDemoSettingsFile);
+    config.escaped_errors = escaped;
+    form = std::make_unique<TfrmVBIS000>(*ctx, config);
+    return *form;
+  }
+
+  void Exec(const std::string& file, const std::string& sql) {
+    auto c = MakeSqliteConnection(dir.File(file), clock);
+    ASSERT_TRUE(c->Open().ok());
+    const Status s = c->Execute(sql);
+    ASSERT_TRUE(s.ok()) << s.message();
+  }
+  std::vector<std::string> Column(const std::string& file, const std::string& sql) {
+    auto c = MakeSqliteConnection(dir.File(file), clock);
+    RowSet rs;
+    EXPECT_TRUE(c->Open().ok());
+    const Status s = c->Query(sql, &rs);
+    EXPECT_TRUE(s.ok()) << s.message();
+    std::vector<std::string> out;
+    for (const auto& r : rs.rows) {
+      std::string line;
+      for (size_t i = 0; i < r.size(); ++i) line += (i > 0 ? "|" : "") + r[i].AsText();
+      out.push_back(line);
+    }
+    return out;
+  }
+  void SetService(const std::string& assignments) {
+    Exec("common.db", "UPDATE vcServices SET " + assignments);
+  }
+  size_t STKBDTCount() { return Column("branch.db", "SELECT RecID FROM SvrTrig WHERE TxTp = 'STKBDT'").size(); }
+  bool AnyLogContains(const std::string& part) const {
+    for (const auto& l : ui.all_log) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // Starts up with 01/001 and presses Start.
+  TfrmVBIS000& Running(EscapedErrors escaped = EscapedErrors::kHalt) {
+    TfrmVBIS000& f = Form(escaped);
+    f.FormShow({"01", "001"});
+    EXPECT_TRUE(f.StartupDone());
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0];
+    f.btnStartClick();
+    return f;
+  }
+  // Runs the main timer's tick at `t`.
+  Tick TickAt(TfrmVBIS000& f, LocalDateTime t) {
+    clock.Set(t);
+    ui.all_log.clear();
+    return f.MainTimerTimer();
+  }
+
+  test::TempDir dir;
+  ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
+  CycleUi ui;
+  std::unique_ptr<Context> ctx;
+  std::unique_ptr<TfrmVBIS000> form;
+};
+
+TEST_F(Cycle, StartUpShowsTheBranchAndWaitsForStart) {
+  TfrmVBIS000& f = Form();
+  f.FormShow({"01", "001"});
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(f.state(), State::kIdle);
+  EXPECT_EQ(f.lblBranch(), "[01/001]   Demo Branch Kenilworth");
+  EXPECT_EQ(f.StatusPanel(0), "VBIS000");
+  EXPECT_EQ(f.StatusPanel(1), "Version : " + sg_GetProgramVersion());
+  EXPECT_EQ(f.StatusPanel(2), "Run Interval: 10 Secs");
+  EXPECT_TRUE(ui.Logged("Press [START SERVER] to Begin..."));
+  EXPECT_TRUE(f.FocusStart());
+  EXPECT_TRUE(f.StartEnabled());
+  EXPECT_TRUE(f.CloseVisible());
+  EXPECT_FALSE(f.MainTimer.enabled());
+  EXPECT_EQ(ctx->ProgramFileName, "branch-server");
+  EXPECT_EQ(ctx->ComputerName, "TESTPC");
+  EXPECT_EQ(ctx->MacAddress, "00-1A-2B-3C-4D-5E");
+  for (auto* c : {&ctx->data.Corvane, &ctx->data.CorvaneCommon}) EXPECT_FALSE(*c && (*c)->IsOpen());
+}
+
+TEST_F(Cycle, AutoStartOnlyOnUpperCaseY) {
+  struct Case { const char* auto_start; State state; } cases[] = {
+      {"Y", State::kRunning}, {"y", State::kIdle}, {"N", State::kIdle}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.auto_start);
+    SetService("[AutoStart] = '" + std::string(c.auto_start) + "'");
+    TfrmVBIS000& f = Form();
+    f.FormShow({"01", "001"});
+    EXPECT_EQ(f.state(), c.state);
+    EXPECT_EQ(f.MainTimer.enabled(), c.state == State::kRunning);
+  }
+}
+
+TEST_F(Cycle, MissingCodesShowTheBoxAndConnectNothing) {
+  const std::vector<std::vector<std::string>> cases = {{}, {"01"}, {"  ", "001"}, {"01", " "}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.size());
+    ui.boxes.clear();
+    ui.all_log.clear();
+    TfrmVBIS000& f = Form();
+    f.FormShow(args);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Default Company/Branch Parameters missing for Branch Service BAT File"});
+    EXPECT_TRUE(f.TerminateRequested());
+    EXPECT_FALSE(f.StartupDone());
+    EXPECT_FALSE(AnyLogContains("Connect"));
+    EXPECT_EQ(ctx->data.CorvaneCommon, nullptr);
+  }
+}
+
+TEST_F(Cycle, CodesKeepTheirBlanksAndFurtherArgumentsAreIgnored) {
+  TfrmVBIS000& f = Form();
+  f.FormShow({" 01", "001", "ignored", "--also"});
+  EXPECT_EQ(f.sDefCO(), " 01");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], "[VBIS000-GetServiceSettings] Branch Settings NOT FOUND on vcServices\r Company :  01 - Branch: 001");
+  EXPECT_TRUE(f.CloseRequested());
+}
+
+TEST_F(Cycle, PauseWindowBoundsAreInclusive) {
+  struct Case { const char* start; const char* end; LocalDateTime now; bool paused; } cases[] = {
+      {"06:00:00", "22:00:00", {2024, 5, 31, 5, 59, 59}, true},
+      {"06:00:00", "22:00:00", {2024, 5, 31, 6, 0, 0}, false},
+      {"06:00:00", "22:00:00", {2024, 5, 31, 22, 0, 0}, false},
+      {"06:00:00", "22:00:00", {2024, 5, 31, 22, 0, 1}, true},
+      {"06:00:00", "", {2024, 5, 31, 12, 0, 0}, true},    // empty EndTime pauses every tick
+      {"", "22:00:00", {2024, 5, 31, 0, 0, 1}, false},    // empty StartTime: no lower bound
+      {"22:00:00", "06:00:00", {2024, 5, 31, 23, 0, 0}, true},  // a wrapped window never runs
+      {"22:00:00", "06:00:00", {2024, 5, 31, 3, 0, 0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + "-" + c.end + " at " + c.now.TimeText());
+    SetService("[StartTime] = '" + std::string(c.start) + "', [EndTime] = '" + c.end + "'");
+    TfrmVBIS000& f = Running();
+    const Tick t = TickAt(f, c.now);
+    EXPECT_EQ(t, c.paused ? Tick::kPaused : Tick::kRan);
+    EXPECT_EQ(ui.Logged("Server Paused until : " + std::string(c.start)), c.paused);
+    EXPECT_EQ(AnyLogContains("Connected to"), !c.paused);
+    EXPECT_TRUE(f.MainTimer.enabled());  // paused or not, the next tick comes
+    f.FormClose();
+  }
+}
+
+TEST_F(Cycle, FirstTickOneSecondAfterStartLaterTicksTheIntervalAfterTheTickEnded) {
+  SetService("[RunInterval0] = 30, [RunInterval1] = 120");
+  TfrmVBIS000& f = Form();
+  f.FormShow({"01", "001"});
+  const LocalDateTime start = clock.Now();
+  f.btnStartClick();
+  EXPECT_EQ(f.MainTimer.due_ms(), SerialMs(start) + 1000);
+  // Start also runs the statistics timer on its own interval.
+  EXPECT_TRUE(f.StatsTimer.enabled());
+  EXPECT_EQ(f.StatsTimer.due_ms(), SerialMs(start) + 120000);
+
+  ui.seconds_per_line = 1;  // every log line takes a second
+  for (int i = 0; i < 2; ++i) {
+    clock.Set(LocalDateTime::FromSerialSeconds(f.MainTimer.due_ms() / 1000));
+    const int64_t began = SerialMs(clock.Now());
+    ASSERT_EQ(f.MainTimerTimer(), Tick::kRan);
+    const int64_t ended = SerialMs(clock.Now());
+    EXPECT_GT(ended, began + 5000);
+    EXPECT_EQ(f.MainTimer.due_ms(), ended + 30000);
+    EXPECT_EQ(f.MainTimer.interval_ms(), 30000);
+  }
+}
+
+TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
+  TfrmVBIS000& f = Running();
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 0}), Tick::kRan);
+  EXPECT_EQ(ctx->Today, "2024/05/31");
+  EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
+  EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
+  EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 3"));
+  EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
+  for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
+}
+
+TEST_F(Cycle, STKBDTOnTheFirstTickThenOnlyAfterThePeriod) {
+  // SVR/100 is 15 minutes in the demo suite.
+  TfrmVBIS000& f = Running();
+  const LocalDateTime first{2024, 5, 31, 23, 40, 0};
+  struct Step { int64_t after; size_t count; } steps[] = {
+      {0, 1}, {600, 1}, {900, 1}, {901, 2},
+      {901 + 900, 2}, {901 + 901, 3},  // 00:10:02 the next day: the period holds across midnight
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.after);
+    ASSERT_EQ(TickAt(f, first.AddSeconds(s.after)), Tick::kRan);
+    EXPECT_EQ(STKBDTCount(), s.count);
+  }
+  EXPECT_EQ(Column("branch.db",
+                   "SELECT Status, CO, Branch, TxTp, StockCode, LinkCode, Description1, CreateDate, CreateTime, "
+                   "CreateUser, CreateMacID, ProcessDate, ReturnMsg, TillNo, RetryCnt FROM SvrTrig WHERE TxTp = "
+                   "'STKBDT' ORDER BY RecID"),
+            (std::vector<std::string>{"0|01|001|STKBDT|2024/05/31|23:40:00||2024/05/31|23:40:00|BRSVR|TESTPC||||0",
+                                      "0|01|001|STKBDT|2024/05/31|23:55:01||2024/05/31|23:55:01|BRSVR|TESTPC||||0",
+                                      "0|01|001|STKBDT|2024/06/01|00:10:02||2024/06/01|00:10:02|BRSVR|TESTPC||||0"}));
+}
+
+TEST_F(Cycle, NoSTKBDTWhileTheParameterIsEmpty) {
+  Exec("branch.db", "DELETE FROM SYSParameter");
+  TfrmVBIS000& f = Running();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(TickAt(f, LocalDateTime{2024, 5, 31, 10, 0, 0}.AddSeconds(i * 3600)), Tick::kRan);
+  EXPECT_EQ(STKBDTCount(), 0u);
+  EXPECT_EQ(f.STKBDTPeriodSeconds(), 0);
+}
+
+TEST_F(Cycle, StopPressedDuringATickHolds) {
+  TfrmVBIS000& f = Running();
+  bool pressed = false;
+  ui.on_messages = [&] {
+    if (!pressed && f.Busy()) {
+      pressed = true;
+      f.btnStopClick();
+    }
+  };
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 0}), Tick::kRan);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(f.state(), State::kIdle);
+  EXPECT_FALSE(f.MainTimer.enabled());
+  EXPECT_FALSE(f.StatsTimer.enabled());
+}
+
+TEST_F(Cycle, AnEscapedErrorHaltsTheWindowUntilStopAndStart) {
+  TfrmVBIS000& f = Running();
+  ctx->data.hq_settings.database = dir.File("missing/hq.db");
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 0}), Tick::kFailed);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_NE(ui.boxes[0].find("Connect_HQ_Corvane - Failed to connect to database"), std::string::npos) << ui.boxes[0];
+  EXPECT_EQ(f.state(), State::kHalted);
+  EXPECT_FALSE(f.MainTimer.enabled());
+  EXPECT_FALSE(f.StartEnabled());
+  EXPECT_FALSE(f.CloseVisible());
+  EXPECT_TRUE(ctx->data.Corvane->IsOpen());  // the tick did not get to close it
+  f.btnStopClick();
+  EXPECT_EQ(f.state(), State::kIdle);
+  f.btnStartClick();
+  EXPECT_TRUE(f.MainTimer.enabled());
+}
+
+TEST_F(Cycle, UnattendedAnEscapedErrorIsLoggedAndTheNextTickComes) {
+  Exec("branch.db", "UPDATE SYSParameter SET ParamValue = '15m'");
+  TfrmVBIS000& f = Running(EscapedErrors::kLogAndContinue);
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 0}), Tick::kFailed);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.Logged("'15m' is not a valid integer value"));
+  EXPECT_EQ(ctx->ErrorList, std::vector<std::string>{"'15m' is not a valid integer value"});
+  EXPECT_EQ(f.state(), State::kRunning);
+  EXPECT_TRUE(f.MainTimer.enabled());
+  EXPECT_EQ(f.MainTimer.due_ms(), SerialMs(clock.Now()) + 10000);
+  for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
+}
+
+TEST_F(Cycle, StatisticsTickSaysStatisticsAreNotAvailable) {
+  TfrmVBIS000& f = Running();
+  clock.Advance(60);
+  ASSERT_EQ(f.StatsTimerTimer(), Tick::kRan);
+  EXPECT_TRUE(ui.Logged("[POSDailyStats] - Daily statistics are not available in this version"));
+  EXPECT_TRUE(f.StatsTimer.enabled());
+  EXPECT_EQ(f.StatsTimer.due_ms(), SerialMs(clock.Now()) + 60000);
+  EXPECT_FALSE(ctx->data.PosDailyStats->IsOpen());
+}
+
+TEST_F(Cycle, CloseWritesTheErrorListUnderLogsAndNeverOverwrites) {
+  std::vector<std::string> written;
+  for (int run = 0; run < 2; ++run) {  // two runs closing at the same second
+    TfrmVBIS000& f = Form();
+    f.FormShow({"01", "001"});
+    ctx->ErrorList = {"run " + std::to_string(run)};
+    f.FormClose();
+    f.FormClose();  // a second close writes nothing more
+    written.push_back(f.ErrorLogPath());
+  }
+  ASSERT_NE(written[0], written[1]);
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.File("LOGS"))) {
+    ++files;
+    EXPECT_TRUE(e.path().filename().string().ends_with("BranchSvr.txt")) << e.path();
+  }
+  EXPECT_EQ(files, 2u);
+  for (int run = 0; run < 2; ++run) {
+    std::ifstream in(written[static_cast<size_t>(run)]);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "run " + std::to_string(run) + "\n");
+  }
+}
+
+TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
+  TfrmVBIS000& f = Form(EscapedErrors::kLogAndContinue);
+  HeadlessOptions options;
+  options.args = {"01", "001", "more"};
+  options.once = true;
+  EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
+  EXPECT_TRUE(ui.Logged("Starting Server...."));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 3"));
+  EXPECT_EQ(STKBDTCount(), 1u);
+  // The branch's rows left the queue; another branch's row did not.
+  EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
+            std::vector<std::string>{"002|STKMST"});
+  EXPECT_TRUE(std::filesystem::exists(dir.File("LOGS")));
+  EXPECT_EQ(f.state(), State::kClosing);
+}
+
+TEST_F(Cycle, HeadlessOnceFailsWhenStartUpFails) {
+  TfrmVBIS000& f = Form(EscapedErrors::kLogAndContinue);
+  HeadlessOptions options;
+  options.args = {"01", "999"};
+  options.once = true;
+  EXPECT_EQ(RunHeadless(f, *ctx, options), 1);
+  EXPECT_EQ(STKBDTCount(), 0u);
+}
+
+TEST(StreamUiTest, LogToOneStreamBoxesToTheOther) {
+  std::ostringstream log, boxes;
+  StreamUi ui(log, boxes);
+  ui.AppendLog("[05/31-14:02:11] line");
+  ui.ShowError("SQL Error on Table: vcVersions :-\rgone");
+  EXPECT_EQ(log.str(), "[05/31-14:02:11] line\n");
+  EXPECT_EQ(boxes.str(), "ERROR: SQL Error on Table: vcVersions :-\ngone\n");
+}
+
+}  // namespace
+}  // namespace bs
