@@ -220,7 +220,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 3"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 7"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -343,11 +343,17 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 3"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 7"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
             std::vector<std::string>{"002|STKMST"});
+  // The demo's items arrived; the item head office removed is gone.
+  EXPECT_EQ(Column("branch.db", "SELECT StockCode, Description1 FROM STKMaster ORDER BY StockCode"),
+            (std::vector<std::string>{"DEMO001|Coffee mug", "DEMO002|Saucer", "DEMOKIT|Mug and saucer",
+                                      "DEMOSZ|Branch T-shirt"}));
+  EXPECT_EQ(Column("hq.db", "SELECT TxTp, Status FROM SVRTrig WHERE Branch = '001' AND Status <> '9'"),
+            std::vector<std::string>{"DEBMST|2"});
   EXPECT_TRUE(std::filesystem::exists(dir.File("LOGS")));
   EXPECT_EQ(f.state(), State::kClosing);
 }

@@ -41,11 +41,37 @@ const char* const kSuiteRows[] = {
 };
 
 const char* const kHqRows[] = {
-    // Pending triggers for branch 001: a stock item, a customer account and a
-    // transaction type no rule knows.
+    // Stock at head office: a mug with a picture and a price, a saucer the
+    // branch has under an older description, a kit of the two and a shirt
+    // in three sizes.
+    "INSERT INTO STKMaster ([CO], [Branch], [StockType], [StockCode], [LinkCode], [Description1], [VATCode], [Units], "
+    "[LastCostExcl], [AvgCostExcl], [BuyCostExcl], [SizeItem], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES "
+    "('01', '001', 'S', 'DEMO001', '', 'Coffee mug', 'S', 1, 20, 19.5, 20, 'N', '2024/01/02', '07:55:00', 'HQUSER', "
+    "'HQPC'), "
+    "('01', '001', 'S', 'DEMO002', '', 'Saucer', 'S', 1, 8, 8, 8, 'N', '2024/01/02', '07:55:10', 'HQUSER', 'HQPC'), "
+    "('01', '001', 'K', 'DEMOKIT', '', 'Mug and saucer', 'S', 1, 0, 0, 0, 'N', '2024/01/02', '07:55:20', 'HQUSER', "
+    "'HQPC'), "
+    "('01', '001', 'S', 'DEMOSZ', '', 'Branch T-shirt', 'S', 1, 55, 55, 55, 'Y', '2024/01/02', '07:55:30', 'HQUSER', "
+    "'HQPC')",
+    "INSERT INTO STKKitMaster ([CO], [Branch], [StockCode], [KitStockCode], [KitLinkCode], [KitQty]) VALUES "
+    "('01', '001', 'DEMOKIT', 'DEMO001', '', 1), ('01', '001', 'DEMOKIT', 'DEMO002', '', 1)",
+    "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [Seq], [SizeCode], [Quantity], [CostExcl], "
+    "[CostIncl], [SellExcl], [SellIncl]) VALUES "
+    "('01', '001', 'DEMOSZ', '', 1, 'S', 4, 55, 63.25, 99, 113.85), "
+    "('01', '001', 'DEMOSZ', '', 2, 'M', 6, 55, 63.25, 99, 113.85), "
+    "('01', '001', 'DEMOSZ', '', 3, 'L', 2, 60, 69, 109, 125.35)",
+    "INSERT INTO STKMstImages ([CO], [StockCode], [LinkCode], [ImageType], [ImageNo], [Uploaded], [Src], [Name], "
+    "[Alt], [ImageData]) VALUES ('01', 'DEMO001', '', 'png', 1, 'Y', 'images/mug.png', 'mug.png', 'Coffee mug', "
+    "X'89504E470D0A1A0A')",
+    // Pending triggers for branch 001: the four items, an item HQ removed,
+    // a customer account and a transaction type no rule knows.
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [CreateDate], "
-    "[CreateTime], [CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'STKMST', 'DEMO001', 'DEMO001', "
-    "'Demo item', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC')",
+    "[CreateTime], [CreateUser], [CreateMacID]) VALUES "
+    "('0', '01', '001', 'STKMST', 'DEMO001', '', 'Coffee mug', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKMST', 'DEMO002', '', 'Saucer', '2024/01/02', '08:00:01', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKMST', 'DEMOKIT', '', 'Mug and saucer', '2024/01/02', '08:00:02', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKMST', 'DEMOSZ', '', 'Branch T-shirt', '2024/01/02', '08:00:03', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKMSD', 'DEMOOLD', '', 'Discontinued item', '2024/01/02', '08:00:04', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'DEBMST', 'C0001', '2024/01/02', '08:00:05', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
@@ -56,9 +82,19 @@ const char* const kHqRows[] = {
 };
 
 const char* const kBranchRows[] = {
-    // The periodic stock trigger every 15 minutes.
+    // The periodic stock trigger every 15 minutes; the default warehouse.
     "INSERT INTO SYSParameter ([CO], [Branch], [ModCode], [ParamNo], [ParamDesc], [ParamValue]) VALUES ('01', "
-    "'001', 'SVR', '100', 'STKBDT period (minutes)', '15')",
+    "'001', 'SVR', '100', 'STKBDT period (minutes)', '15'), ('01', '001', '', '1', 'Default warehouse', 'WH1')",
+    // The branch's saucer under its old description, with a price; an item
+    // head office has since removed.
+    "INSERT INTO STKMaster ([CO], [Branch], [StockType], [StockCode], [LinkCode], [Description1], [VATCode], [Units], "
+    "[LastCostExcl], [AvgCostExcl], [BuyCostExcl], [SizeItem]) VALUES "
+    "('01', '001', 'S', 'DEMO002', '', 'Saucer white', 'S', 1, 8, 8, 8, 'N'), "
+    "('01', '001', 'S', 'DEMOOLD', '', 'Discontinued item', 'S', 1, 3, 3, 3, 'N')",
+    "INSERT INTO STKPrice ([CO], [Branch], [StockCode], [LinkCode], [PriceCode], [Description], [Excl], [Incl]) "
+    "VALUES ('01', '001', 'DEMO002', '', '01', 'Retail', 15, 17.25)",
+    "INSERT INTO STKBalance ([CO], [Branch], [StockCode], [LinkCode], [WH], [Onhand]) VALUES "
+    "('01', '001', 'DEMO002', '', 'WH1', 12), ('01', '001', 'DEMOOLD', '', 'WH1', 0)",
 };
 
 int DaysIn(int year, int month) {
