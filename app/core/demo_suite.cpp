@@ -144,28 +144,30 @@ std::vector<std::string> DemoStatements(const std::string& db, const LocalDateTi
   return out;
 }
 
-Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std::string& program_name,
-                       const std::string& program_version) {
-  EmbeddedSuite suite;
-  Status s = CreateEmbeddedSuite(folder, clock, &suite);
-  if (!s.ok()) return s;
-  const LocalDateTime today = clock.Now();
-  const std::pair<const char*, std::string> dbs[] = {{"common", suite.common},
-                                                     {"hq", suite.hq},
-                                                     {"branch", suite.branch},
-                                                     {"hq_pin", suite.hq_pin},
-                                                     {"branch_pin", suite.branch_pin}};
-  for (const auto& [name, file] : dbs) {
-    const std::vector<std::string> rows = DemoStatements(name, today, program_name, program_version);
-    if (rows.empty()) continue;
-    auto conn = MakeSqliteConnection(suite.Path(file), clock);
-    s = conn->Open();
-    if (s.ok()) s = conn->Begin();
-    for (size_t i = 0; s.ok() && i < rows.size(); ++i) s = conn->Execute(rows[i]);
-    if (s.ok()) s = conn->Commit();
-    if (!s.ok()) return Status::Error(file + ": " + s.message());
+Status FillDemoDatabase(const EmbeddedSuite& suite, const std::string& db, const Clock& clock,
+                        const std::string& program_name, const std::string& program_version) {
+  static const std::pair<const char*, std::string EmbeddedSuite::*> kFiles[] = {
+      {"common", &EmbeddedSuite::common}, {"hq", &EmbeddedSuite::hq}, {"branch", &EmbeddedSuite::branch},
+      {"hq_pin", &EmbeddedSuite::hq_pin}, {"branch_pin", &EmbeddedSuite::branch_pin}};
+  const std::string* file = nullptr;
+  for (const auto& [name, member] : kFiles) {
+    if (db == name) file = &(suite.*member);
   }
-  std::ofstream ini(suite.Path(kDemoSettingsFile));
+  if (file == nullptr) return Status::Error("no demo database " + db);
+  const std::vector<std::string> rows = DemoStatements(db, clock.Now(), program_name, program_version);
+  if (rows.empty()) return Status::OK();
+  auto conn = MakeSqliteConnection(suite.Path(*file), clock);
+  Status s = conn->Open();
+  if (s.ok()) s = conn->Begin();
+  for (size_t i = 0; s.ok() && i < rows.size(); ++i) s = conn->Execute(rows[i]);
+  if (s.ok()) s = conn->Commit();
+  if (!s.ok()) return Status::Error(*file + ": " + s.message());
+  return Status::OK();
+}
+
+Status WriteDemoSettingsFile(const EmbeddedSuite& suite) {
+  const std::string path = suite.Path(kDemoSettingsFile);
+  std::ofstream ini(path);
   ini << "; Local settings of the branch server: where the suite's common database is.\n"
          "[Common]\n"
          "Connector=SQLite\n"
@@ -173,8 +175,20 @@ Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std:
          "DBName=" << suite.common << "\n"
          "User=\n"
          "Pswd=\n";
-  if (!ini) return Status::Error("Cannot write " + suite.Path(kDemoSettingsFile));
+  ini.close();
+  if (!ini) return Status::Error("Cannot write " + path);
   return Status::OK();
+}
+
+Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std::string& program_name,
+                       const std::string& program_version) {
+  EmbeddedSuite suite;
+  Status s = CreateEmbeddedSuite(folder, clock, &suite);
+  for (const char* db : {"common", "hq", "branch", "hq_pin", "branch_pin"}) {
+    if (s.ok()) s = FillDemoDatabase(suite, db, clock, program_name, program_version);
+  }
+  if (s.ok()) s = WriteDemoSettingsFile(suite);
+  return s;
 }
 
 }  // namespace bs

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/embedded_suite.h"
 #include "db/status.h"
 #include "platform/clock.h"
 
@@ -21,6 +22,14 @@ constexpr const char* kDemoSettingsFile = "branch-server.ini";
 // program `program_name` (its vcVersions row) at `program_version`.
 std::vector<std::string> DemoStatements(const std::string& db, const LocalDateTime& today,
                                         const std::string& program_name, const std::string& program_version);
+
+// Adds the demo rows of one database ("common", ...) to the suite's file of
+// that database, in one transaction, as of the clock's today.
+Status FillDemoDatabase(const EmbeddedSuite& suite, const std::string& db, const Clock& clock,
+                        const std::string& program_name, const std::string& program_version);
+
+// Writes the local settings file naming the suite's common database.
+Status WriteDemoSettingsFile(const EmbeddedSuite& suite);
 
 // Creates the demo suite in `folder` (which must not hold one yet) and writes
 // its settings file there. `program_name` is the program file name up to its

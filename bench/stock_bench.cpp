@@ -1,0 +1,345 @@
+// Stock master replication benchmark: generates an embedded suite with a
+// queue of STKMST / STKMSD triggers, runs the headless cycle's calls until
+// the queue is empty, and prints triggers and statements per second, the
+// peak resident memory, the floor (the same statements replayed straight
+// through SQLite) and the cost per trigger on a small versus a large branch.
+// Not a test: run it by hand or through scripts/bench.sh.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "bench/bench_suite.h"
+#include "bench/statement_log.h"
+#include "app/core/demo_suite.h"
+#include "app/core/service_settings.h"
+#include "app/core/vbis000.h"
+#include "db/context.h"
+#include "platform/process_stats.h"
+
+namespace bs::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+double Since(SteadyClock::time_point t0) { return std::chrono::duration<double>(SteadyClock::now() - t0).count(); }
+double MiB(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+struct Options {
+  SuiteShape shape;
+  int scale_items = 2000;
+  std::vector<int64_t> branch_sizes = {10000, 1000000};
+  std::string dir;
+  std::string log_path;
+  bool keep = false, floor = true, scale = true;
+};
+
+void Usage() {
+  std::puts(
+      "usage: stock_bench [options]\n"
+      "  --items N             items at HQ and triggers in the queue (10000)\n"
+      "  --kit-percent P       kits among the items (10)\n"
+      "  --size-percent P      size items (15)\n"
+      "  --prices N            selling prices per item (4)\n"
+      "  --image-percent P     items with a picture (5)\n"
+      "  --existing-percent P  items the branch already has (50)\n"
+      "  --delete-percent P    STKMSD triggers, the rest STKMST (20)\n"
+      "  --fan-out             module parameter 134 on (offline tills)\n"
+      "  --scale-items N       triggers of the branch-size runs (2000)\n"
+      "  --branch-items A,B    other items at the branch for the two branch-size runs (10000,1000000)\n"
+      "  --no-floor            skip the statement log and its replay\n"
+      "  --no-scale            skip the branch-size runs\n"
+      "  --dir D               work folder (default: a new folder under the temporary folder)\n"
+      "  --keep                keep the work folder\n"
+      "  --log FILE            write the activity log of the main run to FILE");
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  auto number = [](const char* s, int64_t lo) {
+    char* end = nullptr;
+    const long long v = std::strtoll(s, &end, 10);
+    if (end == s || *end != '\0' || v < lo) throw std::invalid_argument(std::string("bad number: ") + s);
+    return static_cast<int64_t>(v);
+  };
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      auto value = [&]() -> const char* {
+        if (i + 1 >= argc) throw std::invalid_argument("missing value for " + a);
+        return argv[++i];
+      };
+      auto percent = [&]() { return static_cast<int>(std::min<int64_t>(number(value(), 0), 100)); };
+      if (a == "--items") o->shape.items = static_cast<int>(number(value(), 1));
+      else if (a == "--kit-percent") o->shape.kit_percent = percent();
+      else if (a == "--size-percent") o->shape.size_percent = percent();
+      else if (a == "--prices") o->shape.prices = static_cast<int>(number(value(), 0));
+      else if (a == "--image-percent") o->shape.image_percent = percent();
+      else if (a == "--existing-percent") o->shape.existing_percent = percent();
+      else if (a == "--delete-percent") o->shape.delete_percent = percent();
+      else if (a == "--fan-out") o->shape.fan_out = true;
+      else if (a == "--scale-items") o->scale_items = static_cast<int>(number(value(), 1));
+      else if (a == "--branch-items") {
+        o->branch_sizes.clear();
+        std::string list = value();
+        for (size_t b = 0; b <= list.size();) {
+          size_t e = list.find(',', b);
+          if (e == std::string::npos) e = list.size();
+          o->branch_sizes.push_back(number(list.substr(b, e - b).c_str(), 0));
+          b = e + 1;
+        }
+      } else if (a == "--no-floor") o->floor = false;
+      else if (a == "--no-scale") o->scale = false;
+      else if (a == "--dir") o->dir = value();
+      else if (a == "--keep") o->keep = true;
+      else if (a == "--log") o->log_path = value();
+      else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
+      else throw std::invalid_argument("unknown option " + a);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stock_bench: %s\n", e.what());
+    Usage();
+    return false;
+  }
+  return true;
+}
+
+// The unattended runner's view of the activity log: nothing is kept in
+// memory; the lines go to a file when asked. It notices the poll that found
+// the queue empty.
+class BenchUi final : public Ui {
+ public:
+  explicit BenchUi(std::FILE* log) : log_(log) {}
+  void AppendLog(const std::string& line) override {
+    ++lines;
+    if (log_ != nullptr) { std::fputs(line.c_str(), log_); std::fputc('\n', log_); }
+    static const std::string kEmpty = "NO RECORDS TO PROCESS..";
+    if (line.size() >= kEmpty.size() && line.compare(line.size() - kEmpty.size(), kEmpty.size(), kEmpty) == 0) empty = true;
+  }
+  void ClearLog() override {}
+  void ShowError(const std::string& text) override { AppendLog("ERROR BOX: " + text); boxes = true; }
+  int64_t lines = 0;
+  bool empty = false, boxes = false;
+
+ private:
+  std::FILE* log_;
+};
+
+struct RunResult {
+  int polls = 0;
+  double seconds = 0, cpu_seconds = 0;
+  int64_t log_lines = 0;
+  std::map<std::string, int64_t> statuses;  // SVRTrig Status -> rows
+  std::string sample_failure;
+  bool drained = false;
+};
+
+// Runs the branch server's own cycle, as the unattended runner does, on the
+// suite: start-up from the settings file and the service row, Start, then
+// main-timer ticks with the clock moved to each tick's due time, until a
+// poll finds the queue empty. Only the ticks are timed and recorded.
+RunResult RunQueue(const EmbeddedSuite& suite, const SuiteShape& shape, StatementRecorder* recorder, std::FILE* log,
+                   StatementLog* tick_marks = nullptr) {
+  ManualClock clock(BenchNow());
+  Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
+  if (st.ok()) st = WriteDemoSettingsFile(suite);
+  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  BenchUi ui(log);
+  Context ctx(clock, ui);
+  CycleConfig config;
+  config.machine = {suite.Path("branch-server"), "00-1A-2B-3C-4D-5E", "BENCHPC"};
+  config.settings_path = suite.Path(kDemoSettingsFile);
+  config.escaped_errors = EscapedErrors::kLogAndContinue;
+  TfrmVBIS000 form(ctx, config);
+  form.FormShow({shape.co, shape.branch});
+  if (!form.StartupDone() || ui.boxes) throw std::runtime_error("the branch server did not start up on the suite");
+  form.btnStartClick();
+  ctx.data.SetRecorder(recorder);
+
+  RunResult r;
+  // 200 rows per poll; a few spare polls for rows an escaped error sends back.
+  const int max_polls = shape.items / 200 + 10;
+  const auto t0 = SteadyClock::now();
+  const double cpu0 = platform::ProcessCpuSeconds();
+  while (r.polls < max_polls && form.MainTimer.enabled()) {
+    ui.empty = false;
+    ++r.polls;
+    clock.Set(LocalDateTime::FromSerialSeconds(form.MainTimer.due_ms() / 1000));
+    if (form.MainTimerTimer() != TfrmVBIS000::Tick::kRan) std::fprintf(stderr, "stock_bench: a tick did not run\n");
+    if (tick_marks != nullptr) tick_marks->MarkTickEnd();
+    if (ui.empty) { r.drained = true; break; }
+  }
+  r.seconds = Since(t0);
+  r.cpu_seconds = platform::ProcessCpuSeconds() - cpu0;
+  r.log_lines = ui.lines;
+  ctx.data.SetRecorder(nullptr);
+  form.btnStopClick();
+  form.FormClose();
+
+  // The outcome on the HQ rows.
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(suite.Path(suite.hq).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT Status, COUNT(*) FROM SVRTrig GROUP BY Status", -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        r.statuses[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+      }
+    }
+    sqlite3_finalize(st);
+    if (sqlite3_prepare_v2(db, "SELECT TxTp, ReturnMsg FROM SVRTrig WHERE Status NOT IN ('0','9') ORDER BY RecID LIMIT 1",
+                           -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+      r.sample_failure = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ": " +
+                         reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return r;
+}
+
+std::string Outcome(const RunResult& r) {
+  std::string s;
+  for (const auto& [status, n] : r.statuses) s += fmt::format("{}\"{}\" x {}", s.empty() ? "" : ", ", status, n);
+  if (!r.sample_failure.empty()) {
+    std::string msg = r.sample_failure;
+    for (char& c : msg) if (c == '\r' || c == '\n') c = ' ';
+    s += "; first failure: " + msg;
+  }
+  return s;
+}
+
+void CopySuite(const EmbeddedSuite& suite, const std::string& to) {
+  fs::create_directories(to);
+  for (const std::string* f : {&suite.common, &suite.hq, &suite.branch, &suite.hq_pin, &suite.branch_pin}) {
+    fs::copy_file(suite.Path(*f), fs::path(to) / *f, fs::copy_options::overwrite_existing);
+  }
+}
+
+std::string ShapeText(const SuiteShape& s) {
+  return fmt::format("{} items at HQ ({}% kits, {}% size items, {} prices each, {}% with a picture), {}% already at "
+                     "the branch, {}% STKMSD, parameter 134 {}",
+                     s.items, s.kit_percent, s.size_percent, s.prices, s.image_percent, s.existing_percent,
+                     s.delete_percent, s.fan_out ? "on" : "off");
+}
+
+int Main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, &o)) return 2;
+  if (o.dir.empty()) {
+    std::random_device rd;
+    o.dir = (fs::temp_directory_path() / fmt::format("stock-bench-{}", rd())).string();
+  }
+  if (fs::exists(o.dir) && !fs::is_empty(o.dir)) {
+    std::fprintf(stderr, "stock_bench: work folder %s is not empty\n", o.dir.c_str());
+    return 2;
+  }
+  fs::create_directories(o.dir);
+  std::printf("stock_bench: %s; SQLite %s; work folder %s\n", ShapeText(o.shape).c_str(), sqlite3_libversion(),
+              o.dir.c_str());
+  ManualClock clock(BenchNow());
+
+  // ---- The queue -----------------------------------------------------------
+  auto t0 = SteadyClock::now();
+  const EmbeddedSuite suite = GenerateSuite(o.dir + "/run", o.shape, clock);
+  if (o.floor) {
+    CopySuite(suite, o.dir + "/floor");
+    CopySuite(suite, o.dir + "/floor-ticks");
+  }
+  std::printf("generated in %.1f s\n", Since(t0));
+  std::fflush(stdout);
+
+  std::FILE* log = o.log_path.empty() ? nullptr : std::fopen(o.log_path.c_str(), "w");
+  StatementLog statement_log;
+  StatementCounter counter;
+  const std::string log_file = o.dir + "/statements.bin";
+  if (o.floor && !statement_log.Open(log_file)) throw std::runtime_error("cannot write " + log_file);
+  StatementRecorder* recorder = o.floor ? static_cast<StatementRecorder*>(&statement_log) : &counter;
+  const RunResult run = RunQueue(suite, o.shape, recorder, log, o.floor ? &statement_log : nullptr);
+  statement_log.Close();
+  if (log != nullptr) std::fclose(log);
+  const int64_t peak = platform::PeakResidentBytes();
+  const int64_t statements = o.floor ? statement_log.statements() : counter.statements();
+  const double n = o.shape.items;
+  std::printf("run: %d triggers in %d polls: %.2f s wall, %.2f s processor; %.0f triggers/s, %.0f statements/s "
+              "(%lld statements, %.1f per trigger)%s\n",
+              o.shape.items, run.polls, run.seconds, run.cpu_seconds, n / run.seconds,
+              static_cast<double>(statements) / run.seconds, static_cast<long long>(statements),
+              static_cast<double>(statements) / n, run.drained ? "" : " -- QUEUE NOT EMPTY");
+  std::printf("  trigger outcome: %s\n", Outcome(run).c_str());
+  std::printf("peak resident memory: %.1f MiB (target <= 64 MiB)\n", MiB(peak));
+  std::fflush(stdout);
+
+  if (o.floor) {
+    if (statement_log.failed()) throw std::runtime_error("the statement log could not be written");
+    auto replay = [&](const char* what, const std::string& folder, bool reopen) {
+      const ReplayResult f = ReplayStatementLog(log_file, folder, reopen);
+      if (!f.failure.empty()) throw std::runtime_error("replay: " + f.failure);
+      std::printf("%s: %lld statements straight through SQLite: %.2f s wall, %.2f s processor (%lld refused%s%s)\n", what,
+                  static_cast<long long>(f.statements), f.seconds, f.cpu_seconds, static_cast<long long>(f.errors),
+                  f.first_error.empty() ? "" : ", first: ", f.first_error.c_str());
+      std::printf("  run/floor: %.2f wall, %.2f processor\n", run.seconds / f.seconds, run.cpu_seconds / f.cpu_seconds);
+      std::fflush(stdout);
+      fs::remove_all(folder);
+    };
+    replay("floor", o.dir + "/floor", false);
+    // The same statements with the connections closed where each tick closed
+    // them: what the run cycle's reconnecting costs the database.
+    replay("floor, reconnecting every tick", o.dir + "/floor-ticks", true);
+    fs::remove(log_file);
+    std::printf("  (target: run/floor <= 2.0)\n");
+  }
+
+  // ---- Branch size -----------------------------------------------------------
+  if (o.scale && !o.branch_sizes.empty()) {
+    SuiteShape shape = o.shape;
+    shape.items = o.scale_items;
+    std::vector<double> wall, cpu;
+    for (int64_t others : o.branch_sizes) {
+      shape.branch_others = others;
+      const std::string folder = fmt::format("{}/branch-{}", o.dir, others);
+      t0 = SteadyClock::now();
+      const EmbeddedSuite s = GenerateSuite(folder, shape, clock);
+      const double gen = Since(t0);
+      StatementCounter c;
+      const RunResult r = RunQueue(s, shape, &c, nullptr);
+      wall.push_back(r.seconds / shape.items);
+      cpu.push_back(r.cpu_seconds / shape.items);
+      std::printf("branch with %lld other items (generated in %.1f s): %d triggers, per trigger %.3f ms wall, %.3f ms "
+                  "processor, %.1f statements%s\n",
+                  static_cast<long long>(others), gen, shape.items, 1000 * wall.back(), 1000 * cpu.back(),
+                  static_cast<double>(c.statements()) / shape.items, r.drained ? "" : " -- QUEUE NOT EMPTY");
+      std::printf("  trigger outcome: %s\n", Outcome(r).c_str());
+      std::fflush(stdout);
+      if (!o.keep) fs::remove_all(folder);
+    }
+    if (wall.size() >= 2) {
+      std::printf("per-trigger cost, %lld / %lld other items: %.2f wall, %.2f processor (target <= 1.5)\n",
+                  static_cast<long long>(o.branch_sizes.back()), static_cast<long long>(o.branch_sizes.front()),
+                  wall.back() / wall.front(), cpu.back() / cpu.front());
+    }
+  }
+  if (!o.keep) fs::remove_all(o.dir);
+  return 0;
+}
+
+}  // namespace
+}  // namespace bs::bench
+
+int main(int argc, char** argv) {
+  try {
+    return bs::bench::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stock_bench: %s\n", e.what());
+    return 1;
+  }
+}
