@@ -1,6 +1,5 @@
 #include "handlers/stock/sys_stk_online_data.h"
 
-#include <algorithm>
 #include <span>
 
 #include "db/sysgen.h"
@@ -170,27 +169,6 @@ bool stkms_WooCrossSellProducts(Context& ctx, int app_id, std::vector<std::strin
   return CopyTable(ctx, kWooCrossSellProducts, app_id, out);
 }
 
-bool stkms_OnlineApplications(Context& ctx, std::vector<int>* apps) {
-  apps->assign(1, ctx.svc.AppID);
-  Query& q = ctx.data.vQuery5;
-  const Status s = q.Open("SELECT [AppID] FROM SysAppSettings WITH (NOLOCK) WHERE [Platform] = " + QuotedStr("WC") +
-                          "   AND [AppActive] = " + QuotedStr("Y"));
-  if (!s.ok()) {
-    q.Close();
-    ctx.LastError = Left("[stkms_OnlineApplications] SQL Error Reading local object \"SysAppSettings\". Details: " +
-                             s.message(),
-                         200);
-    sg_WriteLog(ctx, ctx.LastError);
-    return false;
-  }
-  for (q.First(); !q.Eof(); q.Next()) {
-    const int id = static_cast<int>(q.Int("AppID"));
-    if (std::find(apps->begin(), apps->end(), id) == apps->end()) apps->push_back(id);
-  }
-  q.Close();
-  return true;
-}
-
 bool stkms_WriteOnlineData(Context& ctx) {
   using Step = bool (*)(Context&, int, std::vector<std::string>*);
   static constexpr Step kSteps[] = {
@@ -198,15 +176,11 @@ bool stkms_WriteOnlineData(Context& ctx) {
       stkms_WooProductCategories, stkms_WooProductTags,           stkms_WooRelatedProducts,
       stkms_WooUpSellProducts,    stkms_WooCrossSellProducts,
   };
-  std::vector<int> apps;
-  if (!stkms_OnlineApplications(ctx, &apps)) return false;
-  // Every read first; the branch's rows are replaced only with the batch
-  // that carries the item.
+  // The rows of the service's own store application. Every read first; the
+  // branch's rows are replaced only with the batch that carries the item.
   std::vector<std::string> statements;
-  for (const int app : apps) {
-    for (const Step step : kSteps) {
-      if (!step(ctx, app, &statements)) return false;
-    }
+  for (const Step step : kSteps) {
+    if (!step(ctx, ctx.svc.AppID, &statements)) return false;
   }
   const size_t mark = ctx.batch1.size();
   for (const std::string& sql : statements) sg_AddSQL(ctx, sql);

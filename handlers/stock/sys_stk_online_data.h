@@ -12,15 +12,10 @@
 
 namespace bs {
 
-// The store applications whose data is copied: the service's own AppID
-// first, then every other active application of platform "WC" in
-// SysAppSettings, in the order read. False (with ctx.LastError set and
-// logged) when SysAppSettings cannot be read.
-bool stkms_OnlineApplications(Context& ctx, std::vector<int>* apps);
-
-// Copies the eight tables of the current trigger's stock code for every
-// application: each table is read at HQ first, and only when every read has
-// succeeded does the local batch receive, per application and table, the
+// Copies the eight tables of the current trigger's stock code for the
+// service's store application (AppID); rows of other applications are
+// neither removed nor copied. Each table is read at HQ first, and only when
+// every read has succeeded does the local batch receive, per table, the
 // delete of the branch's rows followed by the inserts of HQ's rows; the
 // caller runs them with the item in one transaction. Then, when module
 // parameter "222" of module "SYS" (the trigger's own company and branch) is
