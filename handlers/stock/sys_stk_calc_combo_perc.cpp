@@ -94,7 +94,9 @@ bool scmb_GetCosts(Context& ctx, const std::string& stock_code, const std::strin
 }
 
 // The costs and price of the most expensive item of the variant that has a
-// price valid today.
+// price valid today. Each item walked gives its costs; when no item has a
+// price the line keeps the last (cheapest) item's costs and the selling
+// values it had, and the calculation goes on.
 bool scmb_Get_VariantCosts(Context& ctx, const ComboWork& w, const std::string& variant, double* cost_excl,
                            double* cost_incl, double* sell_excl, double* sell_incl) {
   Query q(&ctx.data.Corvane);
@@ -104,15 +106,11 @@ bool scmb_Get_VariantCosts(Context& ctx, const ComboWork& w, const std::string& 
   if (!s.ok()) return Fail(ctx, "[scmb_Get_VariantCosts] SQL Error on Table: STKMaster :-\r" + s.message());
   if (q.Eof()) return Fail(ctx, "NO Items FOUND for Variant : " + variant);
   for (; !q.Eof(); q.Next()) {
-    if (scmb_GetSellPrice(ctx, w, q.Str("StockCode"), q.Str("LinkCode"), sell_excl, sell_incl)) {
-      *cost_excl = q.Dbl("AvgCostExcl");
-      *cost_incl = q.Dbl("AvgCostIncl");
-      return true;
-    }
+    *cost_excl = q.Dbl("AvgCostExcl");
+    *cost_incl = q.Dbl("AvgCostIncl");
+    if (scmb_GetSellPrice(ctx, w, q.Str("StockCode"), q.Str("LinkCode"), sell_excl, sell_incl)) break;
   }
-  // No item of the variant has a price: the line cannot be priced. The
-  // reason of the last item is in the error text and the log.
-  return false;
+  return true;
 }
 
 // Costs, prices and totals of every line, committed in one batch.
@@ -207,11 +205,9 @@ bool scmb_CalcComboPerc(Context& ctx, int64_t combo_no) {
   w.today = sg_LocalDate(ctx);
   if (!scmb_Read_ComboData(ctx, w)) return false;
   w.price_code = GetModuleParameter(ctx, ctx.DefCO(), ctx.DefBranch(), "", "6");
-  if (!scmb_UpdateDetails(ctx, w) || !scmb_Sum_Details(ctx, w)) return false;
-  // An item of a variant without a price, passed over on the way, is no
-  // failure of the calculation.
-  ctx.costing.ComboErrorText.clear();
-  return true;
+  // An item of a variant passed over for want of a price leaves its text
+  // in the combo error text; it is no failure of the calculation.
+  return scmb_UpdateDetails(ctx, w) && scmb_Sum_Details(ctx, w);
 }
 
 }  // namespace bs
