@@ -157,6 +157,18 @@ TEST_F(Cycle, MissingCodesShowTheBoxAndConnectNothing) {
   }
 }
 
+TEST_F(Cycle, MissingSettingsFileGivesEmptySettingsAndTheConnectionsOwnError) {
+  std::filesystem::remove(dir.File(kDemoSettingsFile));
+  TfrmVBIS000& f = Form();
+  f.FormShow({"01", "001"});
+  EXPECT_FALSE(f.StartupDone());
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  const std::string prefix = "DataUMod.Connect_Common - Failed to connect to database []. Reason: ";
+  EXPECT_EQ(ui.boxes[0].rfind(prefix, 0), 0u) << ui.boxes[0];
+  ASSERT_EQ(ctx->ErrorList.size(), 1u);
+  EXPECT_NE(ctx->ErrorList[0].find("Server=;Database=;"), std::string::npos) << ctx->ErrorList[0];
+}
+
 TEST_F(Cycle, CodesKeepTheirBlanksAndFurtherArgumentsAreIgnored) {
   TfrmVBIS000& f = Form();
   f.FormShow({" 01", "001", "ignored", "--also"});
@@ -253,6 +265,14 @@ TEST_F(Cycle, NoSTKBDTWhileTheParameterIsEmpty) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(TickAt(f, LocalDateTime{2024, 5, 31, 10, 0, 0}.AddSeconds(i * 3600)), Tick::kRan);
   EXPECT_EQ(STKBDTCount(), 0u);
   EXPECT_EQ(f.STKBDTPeriodSeconds(), 0);
+}
+
+TEST_F(Cycle, STKBDTPeriodBeyondAWholeNumberEndsTheTick) {
+  Exec("branch.db", "UPDATE SYSParameter SET [ParamValue] = '99999999999' WHERE [ParamNo] = '100'");
+  TfrmVBIS000& f = Running();
+  EXPECT_EQ(TickAt(f, LocalDateTime{2024, 5, 31, 10, 0, 0}), Tick::kFailed);
+  EXPECT_EQ(ui.boxes, std::vector<std::string>{"'99999999999' is not a valid integer value"});
+  EXPECT_EQ(STKBDTCount(), 0u);
 }
 
 TEST_F(Cycle, StopPressedDuringATickHolds) {

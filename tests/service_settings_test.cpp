@@ -99,6 +99,13 @@ TEST_F(ServiceSettingsTest, ServiceRowAndRegistryGiveEveryConnection) {
   EXPECT_EQ(ctx->data.hq_vpn_settings.database, "hq_pin.db");
 }
 
+TEST_F(ServiceSettingsTest, RunIntervalsStayWithinATimersReach) {
+  Exec("common", "UPDATE vcServices SET [RunInterval0] = 99999999999, [RunInterval1] = -99999999999");
+  ASSERT_TRUE(GetServiceSettings(*ctx, "01", "001"));
+  EXPECT_EQ(ctx->svc.RunInterval0, 2147483);
+  EXPECT_EQ(ctx->svc.RunInterval1, -2147483);
+}
+
 TEST_F(ServiceSettingsTest, MissingRowsShowTheirBoxesOrLeaveThePinSettingsEmpty) {
   {
     SCOPED_TRACE("no service row");

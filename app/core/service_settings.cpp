@@ -1,10 +1,19 @@
 #include "app/core/service_settings.h"
 
+#include <algorithm>
+
 #include "db/sysgen.h"
 #include "db/text.h"
 
 namespace bs {
 namespace {
+
+// A timer interval in seconds as the service row holds it, kept within what
+// a timer's milliseconds can hold (about 24 days either way).
+int IntervalSeconds(int64_t seconds) {
+  constexpr int64_t kMax = 2147483;
+  return static_cast<int>(std::clamp<int64_t>(seconds, -kMax, kMax));
+}
 
 const char kLineBreak[] = "\r\n";
 
@@ -50,8 +59,8 @@ bool GetServiceSettings(Context& ctx, const std::string& co, const std::string& 
   ServiceSettings& svc = ctx.svc;
   svc.StartTime = q.Str("StartTime");
   svc.EndTime = q.Str("EndTime");
-  svc.RunInterval0 = static_cast<int>(q.Int("RunInterval0"));
-  svc.RunInterval1 = static_cast<int>(q.Int("RunInterval1"));
+  svc.RunInterval0 = IntervalSeconds(q.Int("RunInterval0"));
+  svc.RunInterval1 = IntervalSeconds(q.Int("RunInterval1"));
   svc.AppType = q.Str("AppType");
   svc.AppActive = q.Str("AppActive");
   svc.AppID = static_cast<int>(q.Int("AppID"));

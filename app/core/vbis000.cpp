@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "app/core/daily_stats.h"
 #include "app/core/local_settings.h"
@@ -21,7 +22,7 @@ std::string WithSeparator(std::string folder) {
 }
 
 // A whole number as the suite's StrToInt reads it: optional blanks around an
-// optional sign and decimal digits.
+// optional sign and decimal digits, within the range of a 32-bit integer.
 bool WholeNumber(const std::string& text, int64_t* out) {
   const std::string t = Trim(text);
   if (t.empty() || t.size() > 18) return false;
@@ -30,7 +31,9 @@ bool WholeNumber(const std::string& text, int64_t* out) {
   for (size_t k = i; k < t.size(); ++k) {
     if (t[k] < '0' || t[k] > '9') return false;
   }
-  *out = std::strtoll(t.c_str(), nullptr, 10);
+  const int64_t v = std::strtoll(t.c_str(), nullptr, 10);
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  *out = v;
   return true;
 }
 
@@ -111,12 +114,10 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   error_list_created_ = true;
 
   // 6. The common database.
-  const bool settings_read = ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings);
+  // A missing file gives empty values, and the connection fails with its
+  // own text (the failed connection string goes to the error list).
+  ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings);
   ctx_.WorkFolder = WithSeparator(config_.work_folder.empty() ? FolderOf(config_.settings_path) : config_.work_folder);
-  if (!settings_read) {
-    ctx_.ui.ShowError("[VBIS000-FormShow] Local settings file cannot be read : " + config_.settings_path);
-    return;
-  }
   Status s = ctx_.data.Connect_Common(ctx_);
   if (!s.ok()) {
     ctx_.ui.ShowError(s.message());

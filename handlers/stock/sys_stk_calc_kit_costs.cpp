@@ -152,7 +152,7 @@ bool skit_SumComponents(Context& ctx, KitWork& w) {
     if (!skit_GetItemCosts(ctx, c.KitStockCode, c.KitLinkCode, &item)) return false;
     if (Trim(item.VATCode) != "S") w.non_standard_vat = true;
     for (int k = 0; k < kCostCount; ++k) w.sums[k] += c.KitQty * item.cost[k];
-    if (Trim(c.KitProdItem) == "Y") {
+    if (c.KitProdItem == "Y") {
       w.prod_qty += c.KitQty;
       // The factor scales the sums reached at this production line; lines
       // after it are added unscaled.
@@ -164,7 +164,7 @@ bool skit_SumComponents(Context& ctx, KitWork& w) {
   for (int k = 0; k < kCostCount; ++k) {
     w.costs[k] = sg_Round(5, w.sums[k] + (kInclusive[k] ? w.extras_incl : w.extras_excl));
   }
-  if (Trim(w.KitFunction) == "3" && w.prod_qty > 0) {
+  if (w.KitFunction == "3" && w.prod_qty > 0) {
     for (double& cost : w.costs) cost = sg_Round(5, cost / w.prod_qty);
   }
   w.custom_rate = w.standard_rate;
