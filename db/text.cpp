@@ -44,7 +44,15 @@ bool ContainsNoCase(std::string_view s, std::string_view part) {
   return false;
 }
 
-std::string Left(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
+std::string Left(std::string_view s, size_t n) {
+  // Texts are UTF-8: a character is a lead byte with the continuation bytes
+  // (10xxxxxx) that follow it, so a cut never splits a character.
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == n) return std::string(s.substr(0, i));
+  }
+  return std::string(s);
+}
 
 std::string QuotedStr(std::string_view s) {
   std::string r;

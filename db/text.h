@@ -14,7 +14,7 @@ std::string Upper(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 bool ContainsNoCase(std::string_view s, std::string_view part);
-// The first n characters (bytes) of s.
+// The first n characters of s, a UTF-8 text; a character is never split.
 std::string Left(std::string_view s, size_t n);
 
 // The one quoting routine of every statement builder: the value in single

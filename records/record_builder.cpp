@@ -28,19 +28,7 @@ double TextToDouble(std::string_view text) { return Value::Text(std::string(text
 
 }  // namespace
 
-std::string CutText(std::string_view s, size_t width) {
-  if (width == 0 || s.size() <= width) return std::string(s);
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  size_t n = width;
-  // When the first dropped byte continues a UTF-8 sequence, the sequence is
-  // cut short: drop its lead byte and what follows it as well.
-  if ((byte(n) & 0xC0) == 0x80) {
-    size_t i = n;
-    while (i > 0 && n - i < 3 && (byte(i - 1) & 0xC0) == 0x80) --i;
-    if (i > 0 && (byte(i - 1) & 0xC0) == 0xC0) n = i - 1;
-  }
-  return std::string(s.substr(0, n));
-}
+std::string CutText(std::string_view s, size_t width) { return width == 0 ? std::string(s) : Left(s, width); }
 
 // ---- ColumnTable -----------------------------------------------------------
 

@@ -195,7 +195,7 @@ class RecordBuilder {
   std::vector<std::pair<size_t, size_t>> column_map_;
 };
 
-// The first `width` bytes of `s`, never ending inside a UTF-8 sequence.
+// The first `width` characters of `s` (a UTF-8 text); all of it when `width` is 0.
 std::string CutText(std::string_view s, size_t width);
 
 }  // namespace bs

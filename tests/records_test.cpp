@@ -151,6 +151,13 @@ TEST_F(RecordsTest, SysAuditStatementAndWriter) {
             "[DTOTime], [DTOUser], [DTOMacID] ) VALUES ( '01','001','STK','STKMST','','A''1','','','SellPrice1','" +
                 std::string(50, 'd') +
                 "','','','12.5','0','2024/05/31','14:02:11','vsHQInSvr','00-00-00-00')");
+  // Widths count characters of the UTF-8 text: sixty accented letters give
+  // their first fifty, none of them split.
+  std::string e50;
+  for (int i = 0; i < 50; ++i) e50 += "\xC3\xA9";
+  a.Set("FieldDesc", e50 + std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));
+  EXPECT_EQ(a.GenerateSQL(c()), "0");
+  EXPECT_NE(a.ReturnSQL().find("'SellPrice1','" + e50 + "','',"), std::string::npos) << a.ReturnSQL();
 
   // The writer: two changes, two inserts in the local batch, run with the
   // handler's other statements.

@@ -302,6 +302,14 @@ TEST_F(TriggerQueueTest, StatusWritersCutTheMessageAndReportFailure) {
   EXPECT_EQ(rs.rows[0][2].AsText(), "It's m");
   EXPECT_EQ(rs.rows[0][3].AsText(), "SYSTEM");
 
+  // Texts are UTF-8: the cut counts characters and never splits one.
+  std::string accents;
+  for (int i = 0; i < 250; ++i) accents += "\xC3\xA9";  // é
+  EXPECT_TRUE(sc_UpdateTrigger(c(), "2", "x" + accents, 1));
+  rs = Rows("hq", "SELECT length(ReturnMsg), length(CAST(ReturnMsg AS BLOB)) FROM SVRTrig");
+  EXPECT_EQ(rs.rows[0][0].AsInt(), 200);
+  EXPECT_EQ(rs.rows[0][1].AsInt(), 1 + 199 * 2);
+
   EXPECT_TRUE(TWriteTrigger(&c().data.RemoteDB, "1", std::string(250, 'g'), "3").TrigWrite(c()));
   rs = Rows("hq", "SELECT Status, length(ReturnMsg), ProcessDate, ProcessTime FROM SVRTrig");
   EXPECT_EQ(rs.rows[0][0].AsText(), "3");
