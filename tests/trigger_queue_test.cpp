@@ -363,16 +363,37 @@ TEST_F(TriggerQueueTest, EscapedErrorsEndTheirRowAndALostConnectionEndsTheDispat
   std::vector<std::string> got;
   for (const auto& r : rs.rows) got.push_back(r[0].AsText() + "|" + r[1].AsText() + "|" + r[2].AsText());
   EXPECT_EQ(got, (std::vector<std::string>{
-                     "THROW|2|[THROW] - disk on fire",
-                     "OTHER|2|[OTHER] - unknown error",
+                     "THROW|2|disk on fire",
+                     "OTHER|2|unknown error",
                      "DOCUP|5|Document D1 NOT FOUND",  // never "9" / "Transaction Successful"
                      "DOCSELF|5|Document D1 NOT FOUND",
-                     "DOCTHROW|2|[DOCTHROW] - disk on fire",
+                     "DOCTHROW|2|disk on fire",
                      "ZZZZZZ|9|Transaction Successful",
                      "LOST|0|",  // its status could not be written: pending for the next tick
                      "ZZZZZZ|0|",
                  }));
   EXPECT_TRUE(ui.Logged("[THROW] - disk on fire"));
+}
+
+bool LosesBranch(Context& ctx) {
+  ctx.data.Corvane->Close();
+  ctx.LastError = "Error Executing SQL";
+  return false;
+}
+
+TEST_F(TriggerQueueTest, ALostBranchConnectionLeavesItsRowPendingAndEndsTheDispatch) {
+  const std::vector<Rule> rules = {
+      {1, {"BRLOST"}, MatchTest::kExact, 0, RuleStep::kPlain, LosesBranch, nullptr, nullptr},
+  };
+  Exec("hq", "INSERT INTO SVRTrig ([Status],[CO],[Branch],[TxTp]) VALUES ('0','01','001','ZZZZZZ') ;"
+             "INSERT INTO SVRTrig ([Status],[CO],[Branch],[TxTp]) VALUES ('0','01','001','BRLOST') ;"
+             "INSERT INTO SVRTrig ([Status],[CO],[Branch],[TxTp]) VALUES ('0','01','001','ZZZZZZ')");
+  ASSERT_TRUE(c().data.rQryTrig.Open("SELECT * FROM SVRTrig WHERE [Status] = '0' ORDER BY [RecID]").ok());
+  EXPECT_FALSE(sc_ProcessTriggers(c(), rules).ok());
+  const RowSet rs = Rows("hq", "SELECT TxTp, Status, ReturnMsg FROM SVRTrig ORDER BY RecID");
+  std::vector<std::string> got;
+  for (const auto& r : rs.rows) got.push_back(r[0].AsText() + "|" + r[1].AsText() + "|" + r[2].AsText());
+  EXPECT_EQ(got, (std::vector<std::string>{"ZZZZZZ|9|Transaction Successful", "BRLOST|0|", "ZZZZZZ|0|"}));
 }
 
 }  // namespace

@@ -39,18 +39,16 @@ void CopyRow(Context& ctx, const RowSet& rs, size_t r) {
 }
 
 // The text of an error that escaped a handler, for the row's message.
-std::string EscapedText(const Context& ctx, const char* what) {
-  return Left(std::string("[") + ctx.trig.TxTp + "] - " + what, 200);
-}
+std::string EscapedText(const char* what) { return Left(what, 200); }
 
 // Runs a handler; an error escaping it is turned into a failure of this row.
 bool Run(Context& ctx, Handler h, bool* escaped) {
   try {
     return h(ctx);
   } catch (const std::exception& e) {
-    ctx.LastError = EscapedText(ctx, e.what());
+    ctx.LastError = EscapedText(e.what());
   } catch (...) {
-    ctx.LastError = EscapedText(ctx, "unknown error");
+    ctx.LastError = EscapedText("unknown error");
   }
   sg_WriteLog(ctx, ctx.LastError);
   *escaped = true;
@@ -98,11 +96,14 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
         try {
           ok = grv_CopyVoucher(ctx, ctx.trig.CO, ctx.trig.Branch, ctx.trig.TxTp, ctx.trig.DocNo);
         } catch (const std::exception& e) {
-          ctx.GRVMessage = EscapedText(ctx, e.what());
+          ctx.GRVMessage = EscapedText(e.what());
+          escaped = true;
         } catch (...) {
-          ctx.GRVMessage = EscapedText(ctx, "unknown error");
+          ctx.GRVMessage = EscapedText("unknown error");
+          escaped = true;
         }
-        ctx.trig.Status = ok ? "9" : "3";
+        if (escaped) sg_WriteLog(ctx, ctx.GRVMessage);
+        ctx.trig.Status = ok ? "9" : (escaped ? "2" : "3");
         message = ctx.GRVMessage;
         TWriteTrigger(&ctx.data.RemoteDB, std::to_string(ctx.trig.RecID), message, ctx.trig.Status).TrigWrite(ctx);
         ctx.GRVMessage.clear();
@@ -113,11 +114,11 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
   }
 }
 
-// Whether the HQ connection still answers.
-bool HqAnswers(Context& ctx) {
+// Whether a connection still answers; the driver's message when it does not.
+Status Answers(const std::unique_ptr<Connection>& db) {
+  if (db == nullptr || !db->IsOpen()) return Status::Error("The connection is closed");
   RowSet rs;
-  return ctx.data.RemoteDB != nullptr && ctx.data.RemoteDB->IsOpen() &&
-         ctx.data.RemoteDB->Query("SELECT 1 AS Alive", &rs).ok();
+  return db->Query("SELECT 1 AS Alive", &rs);
 }
 
 }  // namespace
@@ -189,16 +190,23 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       message = "ERROR - TxTp is Blank";
     } else {
       DispatchRow(ctx, rules, message);
+      if (!t.Status.empty()) {
+        // A failure because the branch database went away is no failure of
+        // the row: it and the rows after it wait for the next tick.
+        Status branch = Answers(ctx.data.Corvane);
+        if (!branch.ok()) return branch;
+      }
       if (t.Status.empty()) {
         t.Status = "9";
         message = "Transaction Successful";
       }
       sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
     }
-    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID) && !HqAnswers(ctx)) {
+    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID)) {
       // The HQ connection is gone: no status can be written this tick, so
       // the remaining rows wait for the next one.
-      return Status::Error("The connection to the HQ database was lost");
+      Status hq = Answers(ctx.data.RemoteDB);
+      if (!hq.ok()) return hq;
     }
   }
   return Status::OK();
