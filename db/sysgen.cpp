@@ -330,6 +330,8 @@ double sg_RoundPrice(const std::string& rule, double price) {
   if (price <= 0 || rule.size() != 1 || rule[0] < '1' || rule[0] > '9') return price;
   // Whole cents first: a price with fractional cents is rounded to the cent.
   const long long c = std::llround(sg_Round(0, price * 100));
+  // Less than half a cent is no price to round (rule 3 would make it -0.01).
+  if (c <= 0) return price;
   const long long r = c % 100, d = c % 10;
   long long a = 0;
   switch (rule[0]) {

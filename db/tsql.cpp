@@ -301,15 +301,19 @@ std::optional<Statement> TranslateIf(const std::vector<Token>& toks, size_t if_a
   const size_t close = MatchParen(toks, open);
   if (close >= toks.size()) return std::nullopt;
   // ELSE at paren depth 0 after the condition splits the two branches. A
-  // nested IF's ELSE belongs to the nested IF, so count IFs as we go.
+  // nested IF's ELSE belongs to the nested IF, and a CASE's to its CASE, so
+  // count both as we go.
   size_t else_at = toks.size();
-  int depth = 0, nested_ifs = 0;
+  int depth = 0, nested_ifs = 0, open_cases = 0;
   for (size_t k = close + 1; k < toks.size(); ++k) {
     if (IsPunct(toks[k], '(')) ++depth;
     if (IsPunct(toks[k], ')')) --depth;
     if (depth != 0) continue;
     if (IsWord(toks[k], "IF")) ++nested_ifs;
+    if (IsWord(toks[k], "CASE")) ++open_cases;
+    if (IsWord(toks[k], "END") && open_cases > 0) --open_cases;
     if (IsWord(toks[k], "ELSE")) {
+      if (open_cases > 0) continue;
       if (nested_ifs > 0) { --nested_ifs; continue; }
       else_at = k;
       break;
@@ -341,10 +345,21 @@ Statement TranslateTokens(std::vector<Token> toks, const LocalDateTime& now) {
     const size_t second = NextCode(toks, first + 1);
     if (second < toks.size() && IsWord(toks[second], "TABLE")) RewriteCreateTable(toks);
   }
+  const bool truncate = first < toks.size() && IsWord(toks[first], "TRUNCATE");
   RewritePlain(toks, now);
   Statement st;
   for (const auto& t : toks) st.sql += t.text;
   st.sql = Trim(st.sql);
+  if (truncate) {
+    // The table is the statement's last name; its identity restarts at 1.
+    size_t last = toks.size();
+    while (last > 0 && Trim(toks[last - 1].text).empty()) --last;
+    if (last > 0) {
+      std::string table = Trim(toks[last - 1].text);
+      if (table.size() > 1 && table.front() == '[' && table.back() == ']') table = table.substr(1, table.size() - 2);
+      st.after.push_back("DELETE FROM sqlite_sequence WHERE name = " + QuotedStr(table) + " COLLATE NOCASE");
+    }
+  }
   return st;
 }
 
@@ -357,6 +372,7 @@ Status RunStatement(const Statement& st, const std::vector<Param>& params, StepR
       *rows = std::move(local);
       *produced_rows = true;
     }
+    for (size_t k = 0; s.ok() && k < st.after.size(); ++k) s = runner.Step(st.after[k], {}, nullptr);
     return s;
   }
   RowSet probe;

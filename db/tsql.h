@@ -41,6 +41,9 @@ struct Statement {
   std::string sql;
   std::vector<Statement> then_branch;
   std::vector<Statement> else_branch;
+  // Plain statements run after `sql` succeeded, as part of it (TRUNCATE
+  // TABLE also restarts the table's identity).
+  std::vector<std::string> after;
 };
 
 // `server_now` is the database server's local date and time.

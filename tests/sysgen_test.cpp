@@ -226,7 +226,9 @@ TEST(Rounding, SellingPriceRules) {
       {"6", 12.50, 13.00}, {"7", 12.10, 12.99}, {"8", 12.20, 12.40}, {"8", 12.95, 12.90}, {"9", 12.95, 12.90},
       {"0", 12.34, 12.34}, {"X", 12.34, 12.34}, {"5", 0, 0}, {"5", -1, -1},
       // fractional cents are rounded to the cent first
-      {"7", 12.345, 12.99}, {"2", 12.3451, 12.35}, {"2", 12.3449, 12.40}};
+      {"7", 12.345, 12.99}, {"2", 12.3451, 12.35}, {"2", 12.3449, 12.40},
+      // less than half a cent is left as it is, never made negative
+      {"3", 0.004, 0.004}, {"3", 0.005, 0.005}, {"3", 0.006, 0.09}};
   for (const auto& c : cases) EXPECT_NEAR(sg_RoundPrice(c.rule, c.price), c.want, 1e-9) << c.rule << " " << c.price;
 }
 

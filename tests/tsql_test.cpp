@@ -141,6 +141,23 @@ TEST_F(TsqlOnTables, IdentityIsNeverReused) {
   X("DELETE FROM SYSTAX WHERE TaxCode = 'B'");
   X("INSERT INTO SYSTAX ([TaxCode]) VALUES ('C')");
   EXPECT_EQ(Q("SELECT RecID FROM SYSTAX WHERE TaxCode = 'C'").rows[0][0].AsInt(), 3);
+  // TRUNCATE TABLE empties the table and starts its identity again.
+  X("INSERT INTO SYSAP ([CO], [AP]) VALUES ('01', 1)");
+  X("TRUNCATE TABLE [dbo].[SYSTAX]");
+  X("INSERT INTO SYSTAX ([TaxCode]) VALUES ('D')");
+  EXPECT_EQ(Q("SELECT RecID FROM SYSTAX").rows[0][0].AsInt(), 1);
+  EXPECT_EQ(Q("SELECT COUNT(*) FROM SYSTAX").rows[0][0].AsInt(), 1);
+  X("INSERT INTO SYSAP ([CO], [AP]) VALUES ('01', 2)");
+  EXPECT_EQ(Q("SELECT MAX(RecID) FROM SYSAP").rows[0][0].AsInt(), 2);
+}
+
+TEST_F(TsqlOnTables, CaseElseInsideAnIfBranchStaysWithItsCase) {
+  X("INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', 15)");
+  X("IF EXISTS ( SELECT [RecID] FROM SYSTAX WHERE [TaxCode] = 'S' ) "
+    "UPDATE SYSTAX SET [Description] = CASE WHEN [TaxRate] > 10 THEN 'high' ELSE 'low' END WHERE [TaxCode] = 'S' "
+    "ELSE INSERT INTO SYSTAX ([TaxCode]) VALUES ('X')");
+  EXPECT_EQ(Q("SELECT Description FROM SYSTAX").rows[0][0].AsText(), "high");
+  EXPECT_EQ(Q("SELECT COUNT(*) FROM SYSTAX").rows[0][0].AsInt(), 1);
 }
 
 TEST_F(TsqlOnTables, ServerDateAndTimeComeFromTheServerClock) {
