@@ -10,7 +10,9 @@
 #include <fstream>
 
 #ifdef _WIN32
+#include <winsock2.h>
 #include <windows.h>
+#include <iphlpapi.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,6 +26,19 @@ namespace fs = std::filesystem;
 
 std::string GetMacAddress() {
 #ifdef _WIN32
+  // The first adapter the system lists that has a six-byte address.
+  ULONG size = 0;
+  if (::GetAdaptersInfo(nullptr, &size) != ERROR_BUFFER_OVERFLOW || size == 0) return "MACAddress Not Found";
+  std::vector<unsigned char> buffer(size);
+  auto* adapters = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data());
+  if (::GetAdaptersInfo(adapters, &size) != NO_ERROR) return "MACAddress Not Found";
+  for (const IP_ADAPTER_INFO* a = adapters; a != nullptr; a = a->Next) {
+    if (a->AddressLength != 6) continue;
+    char text[18];
+    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", a->Address[0], a->Address[1], a->Address[2],
+                  a->Address[3], a->Address[4], a->Address[5]);
+    return text;
+  }
   return "MACAddress Not Found";
 #else
   // The adapters, in name order; the loopback has no address worth naming.

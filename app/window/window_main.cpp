@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <clocale>
+
 #include "app/window/main_window.h"
 #include "platform/clock.h"
 
@@ -10,6 +12,9 @@ namespace bs {
 
 int RunWindow(int argc, char** argv, const CycleConfig& config, const std::vector<std::string>& args) {
   QApplication app(argc, argv);
+  // QApplication takes the user's locale on Unix; every number this program
+  // writes into SQL or reads back must keep "." as its decimal separator.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(TfrmVBIS000::kApplicationTitle);
   SystemClock clock;
   MainWindow window(clock, config);
