@@ -77,11 +77,11 @@ std::string TSvrTrig::GenerateSQL(Context& ctx) {
     SetError("9", "[vtSvrTrig]-SQL Error on Table: SYSBranch:-\r" + s.message());
     return Result();
   }
-  const std::string exclude = Trim(Get("ExcludeBranch"));
+  const std::string exclude = Get("ExcludeBranch");
   std::string sql;
   for (qry_branch_.First(); !qry_branch_.Eof(); qry_branch_.Next()) {
     const std::string branch = qry_branch_.Str("Branch");
-    if (!exclude.empty() && Trim(branch) == exclude) continue;
+    if (!exclude.empty() && branch == exclude) continue;
     sql += InsertSQL(")", {{"Branch", branch}});
     sql += " ;";
   }

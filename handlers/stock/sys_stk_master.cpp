@@ -469,7 +469,7 @@ bool stkms_UploadImage(Context& ctx, StkmsWork&) {
     if (branch == nullptr || !branch->IsOpen()) {
       s = Status::Error("Connection is not open");
     } else {
-      s = branch->Query("SELECT [RecID] FROM STKMstImages WITH (NOLOCK) WHERE [CO] = :CO   AND [StockCode] = "
+      s = branch->Query("SELECT * FROM STKMstImages WITH (NOLOCK) WHERE [CO] = :CO   AND [StockCode] = "
                         ":StockCode   AND [LinkCode] = :LinkCode   AND [Name] = :Name",
                         {{"CO", co}, {"StockCode", sc}, {"LinkCode", lc}, {"Name", name}}, &found);
     }
