@@ -3,7 +3,7 @@
 # what is missing, so a prepared machine pays nothing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc
-      libfmt-dev libcli11-dev libinih-dev libgtest-dev qt6-base-dev)
+      libfmt-dev libcli11-dev libgtest-dev qt6-base-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -138,6 +138,14 @@ TEST_F(SysGenTest, ConnectorChoosesTheEngine) {
   RowSet rs;
   EXPECT_TRUE(conn->Query("SELECT COUNT(*) FROM vcServices", &rs).ok());
 
+  // A value runs to the line end: ";" and "#" inside a password are part of it.
+  ASSERT_TRUE(WritePrivateFile(ini, "\xEF\xBB\xBF; settings\r\n[Other]\r\nPswd=no\r\n[ Common ]\r\n# comment\r\n"
+                                    "  Pswd =  s3 ;cr#et = x \r\nUser=a;b\r\nbroken line\r\n"));
+  ASSERT_TRUE(ReadLocalSettings(ini, &common));
+  EXPECT_EQ(common.password, "s3 ;cr#et = x");
+  EXPECT_EQ(common.user, "a;b");
+  EXPECT_EQ(common.host, "");
+
   ASSERT_TRUE(WritePrivateFile(ini, "[Common]\nDBName = suite/common.db\n"));
   ASSERT_TRUE(ReadLocalSettings(ini, &common));
   EXPECT_EQ(common.connector, "");

@@ -1,25 +1,27 @@
 #include "app/core/local_settings.h"
 
-#include <ini.h>
-
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "db/text.h"
 
 namespace bs {
 namespace {
 
-int OnValue(void* user, const char* section, const char* name, const char* value) {
-  auto* out = static_cast<DbSettings*>(user);
-  if (!EqualsNoCase(section, "Common")) return 1;
-  const std::string v = value != nullptr ? value : "";
+// Blanks, tabs and line ends around a key or value.
+std::string_view Strip(std::string_view s) {
+  const char* blanks = " \t\r\n";
+  const size_t b = s.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+void Take(DbSettings* out, std::string_view name, const std::string& v) {
   if (EqualsNoCase(name, "Host")) out->host = v;
   else if (EqualsNoCase(name, "DBName")) out->database = v;
   else if (EqualsNoCase(name, "User")) out->user = v;
   else if (EqualsNoCase(name, "Pswd")) out->password = v;
   else if (EqualsNoCase(name, "Connector")) out->connector = v;
-  return 1;
 }
 
 }  // namespace
@@ -34,11 +36,29 @@ std::string FolderOf(const std::string& path) {
 bool ReadLocalSettings(const std::string& path, DbSettings* out) {
   *out = DbSettings{};
   out->base_dir = FolderOf(path);
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return false;
-  // A line the parser cannot read is skipped; the keys it did read count.
-  ini_parse_file(f, &OnValue, out);
-  std::fclose(f);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  // Read as the Windows profile reader reads it: a value is everything after
+  // the first "=" up to the line end, blanks around it removed, so a ";" or
+  // "#" inside a password is part of it. Whole lines starting with ";" or
+  // "#" are comments; a line of any other form is skipped.
+  std::string line, section;
+  bool first = true;
+  while (std::getline(in, line)) {
+    std::string_view l = line;
+    if (first && l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);  // a UTF-8 byte order mark
+    first = false;
+    l = Strip(l);
+    if (l.empty() || l.front() == ';' || l.front() == '#') continue;
+    if (l.front() == '[') {
+      const size_t close = l.find(']');
+      if (close != std::string_view::npos) section = std::string(Strip(l.substr(1, close - 1)));
+      continue;
+    }
+    const size_t eq = l.find('=');
+    if (eq == std::string_view::npos || !EqualsNoCase(section, "Common")) continue;
+    Take(out, Strip(l.substr(0, eq)), std::string(Strip(l.substr(eq + 1))));
+  }
   return true;
 }
 
