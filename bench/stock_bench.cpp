@@ -1,6 +1,6 @@
 // Stock master replication benchmark: generates an embedded suite with a
-// queue of STKMST / STKMSD triggers, runs the headless cycle's calls until
-// the queue is empty, and prints triggers and statements per second, the
+// queue of STKMST / STKMSD triggers, runs the branch server's own cycle
+// until the queue is empty, and prints triggers and statements per second, the
 // peak resident memory, the floor (the same statements replayed straight
 // through SQLite) and the cost per trigger on a small versus a large branch.
 // Not a test: run it by hand or through scripts/bench.sh.
@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "bench/bench_suite.h"
@@ -45,70 +45,37 @@ struct Options {
   bool keep = false, floor = true, scale = true;
 };
 
-void Usage() {
-  std::puts(
-      "usage: stock_bench [options]\n"
-      "  --items N             items at HQ and triggers in the queue (10000)\n"
-      "  --kit-percent P       kits among the items (10)\n"
-      "  --size-percent P      size items (15)\n"
-      "  --prices N            selling prices per item (4)\n"
-      "  --image-percent P     items with a picture (5)\n"
-      "  --existing-percent P  items the branch already has (50)\n"
-      "  --delete-percent P    STKMSD triggers, the rest STKMST (20)\n"
-      "  --fan-out             module parameter 134 on (offline tills)\n"
-      "  --scale-items N       triggers of the branch-size runs (2000)\n"
-      "  --branch-items A,B    other items at the branch for the two branch-size runs (10000,1000000)\n"
-      "  --no-floor            skip the statement log and its replay\n"
-      "  --no-scale            skip the branch-size runs\n"
-      "  --dir D               work folder (default: a new folder under the temporary folder)\n"
-      "  --keep                keep the work folder\n"
-      "  --log FILE            write the activity log of the main run to FILE");
-}
-
-bool ParseOptions(int argc, char** argv, Options* o) {
-  auto number = [](const char* s, int64_t lo) {
-    char* end = nullptr;
-    const long long v = std::strtoll(s, &end, 10);
-    if (end == s || *end != '\0' || v < lo) throw std::invalid_argument(std::string("bad number: ") + s);
-    return static_cast<int64_t>(v);
-  };
+// Fills `o` from the command line; false (with the reason printed) when it
+// does not parse, or after --help.
+bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
+  CLI::App app{"Stock master replication benchmark (not a test)", "stock_bench"};
+  SuiteShape& s = o->shape;
+  const auto percent = CLI::Range(0, 100);
+  app.add_option("--items", s.items, "items at HQ and triggers in the queue")->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  app.add_option("--kit-percent", s.kit_percent, "kits among the items")->capture_default_str()->check(percent);
+  app.add_option("--size-percent", s.size_percent, "size items")->capture_default_str()->check(percent);
+  app.add_option("--prices", s.prices, "selling prices per item")->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--image-percent", s.image_percent, "items with a picture")->capture_default_str()->check(percent);
+  app.add_option("--existing-percent", s.existing_percent, "items the branch already has")->capture_default_str()
+      ->check(percent);
+  app.add_option("--delete-percent", s.delete_percent, "STKMSD triggers, the rest STKMST")->capture_default_str()
+      ->check(percent);
+  app.add_flag("--fan-out", s.fan_out, "module parameter 134 on (offline tills)");
+  app.add_option("--scale-items", o->scale_items, "triggers of the branch-size runs")->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  app.add_option("--branch-items", o->branch_sizes, "other items at the branch for the branch-size runs")
+      ->delimiter(',')->capture_default_str()->check(CLI::NonNegativeNumber);
+  app.add_flag("!--no-floor", o->floor, "skip the statement log and its replay");
+  app.add_flag("!--no-scale", o->scale, "skip the branch-size runs");
+  app.add_option("--dir", o->dir, "work folder (default: a new folder under the temporary folder)");
+  app.add_flag("--keep", o->keep, "keep the work folder");
+  app.add_option("--log", o->log_path, "write the activity log of the main run to FILE");
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string a = argv[i];
-      auto value = [&]() -> const char* {
-        if (i + 1 >= argc) throw std::invalid_argument("missing value for " + a);
-        return argv[++i];
-      };
-      auto percent = [&]() { return static_cast<int>(std::min<int64_t>(number(value(), 0), 100)); };
-      if (a == "--items") o->shape.items = static_cast<int>(number(value(), 1));
-      else if (a == "--kit-percent") o->shape.kit_percent = percent();
-      else if (a == "--size-percent") o->shape.size_percent = percent();
-      else if (a == "--prices") o->shape.prices = static_cast<int>(number(value(), 0));
-      else if (a == "--image-percent") o->shape.image_percent = percent();
-      else if (a == "--existing-percent") o->shape.existing_percent = percent();
-      else if (a == "--delete-percent") o->shape.delete_percent = percent();
-      else if (a == "--fan-out") o->shape.fan_out = true;
-      else if (a == "--scale-items") o->scale_items = static_cast<int>(number(value(), 1));
-      else if (a == "--branch-items") {
-        o->branch_sizes.clear();
-        std::string list = value();
-        for (size_t b = 0; b <= list.size();) {
-          size_t e = list.find(',', b);
-          if (e == std::string::npos) e = list.size();
-          o->branch_sizes.push_back(number(list.substr(b, e - b).c_str(), 0));
-          b = e + 1;
-        }
-      } else if (a == "--no-floor") o->floor = false;
-      else if (a == "--no-scale") o->scale = false;
-      else if (a == "--dir") o->dir = value();
-      else if (a == "--keep") o->keep = true;
-      else if (a == "--log") o->log_path = value();
-      else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
-      else throw std::invalid_argument("unknown option " + a);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "stock_bench: %s\n", e.what());
-    Usage();
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    *exit_code = app.exit(e) == 0 ? 0 : 2;
     return false;
   }
   return true;
@@ -234,7 +201,8 @@ std::string ShapeText(const SuiteShape& s) {
 
 int Main(int argc, char** argv) {
   Options o;
-  if (!ParseOptions(argc, argv, &o)) return 2;
+  int exit_code = 0;
+  if (!ParseOptions(argc, argv, &o, &exit_code)) return exit_code;
   if (o.dir.empty()) {
     std::random_device rd;
     o.dir = (fs::temp_directory_path() / fmt::format("stock-bench-{}", rd())).string();

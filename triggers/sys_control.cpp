@@ -190,15 +190,14 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       message = "ERROR - TxTp is Blank";
     } else {
       DispatchRow(ctx, rules, message);
-      if (!t.Status.empty()) {
+      if (t.Status.empty()) {
+        t.Status = "9";
+        message = "Transaction Successful";
+      } else if (t.Status != "9") {
         // A failure because the branch database went away is no failure of
         // the row: it and the rows after it wait for the next tick.
         Status branch = Answers(ctx.data.Corvane);
         if (!branch.ok()) return branch;
-      }
-      if (t.Status.empty()) {
-        t.Status = "9";
-        message = "Transaction Successful";
       }
       sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
     }
