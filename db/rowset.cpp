@@ -1,31 +1,17 @@
 #include "db/rowset.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "db/sql_literal.h"
 #include "db/text.h"
 
 namespace bs {
 
 std::string FormatDouble(double v) {
-  if (v == 0) return "0";  // also folds -0
-  if (!std::isfinite(v)) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  // %g may choose an exponent for very large or small magnitudes; write those
-  // out in fixed form so that every engine reads them back alike.
-  if (std::strchr(buf, 'e') != nullptr) {
-    std::snprintf(buf, sizeof buf, "%.15f", v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-      while (!s.empty() && s.back() == '0') s.pop_back();
-      if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s;
-  }
-  return buf;
+  std::string text;
+  if (FormatNumber(v, &text)) return text;
+  return std::isnan(v) ? "NaN" : (v > 0 ? "Inf" : "-Inf");
 }
 
 std::string Value::AsText() const {

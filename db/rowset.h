@@ -27,7 +27,7 @@ struct Value {
 
   bool IsNull() const { return kind == Kind::kNull; }
   // NULL reads as "" ; numbers as their decimal text (doubles with up to 15
-  // significant digits, "12" for 12.0).
+  // significant digits, "12" for 12.0, FormatDouble).
   std::string AsText() const;
   // NULL reads as 0; a text is converted when it holds a number, else 0.
   int64_t AsInt() const;
@@ -47,9 +47,9 @@ class RowSet {
   void clear() { columns.clear(); kinds.clear(); rows.clear(); }
 };
 
-// Formats a double the way every statement of this program writes numbers:
-// general format, up to 15 significant digits, "." as separator, no exponent
-// for ordinary magnitudes ("0", "12.5", "0.125", "-3").
+// A double as text: the program's number text (FormatNumber in
+// db/sql_literal.h: "0", "12.5", "1e+70"), or "Inf", "-Inf", "NaN" for the
+// values no statement may carry.
 std::string FormatDouble(double v);
 
 }  // namespace bs

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "db/text.h"
+#include "db/transaction.h"
 #include "platform/platform.h"
 
 namespace bs {
@@ -18,29 +19,61 @@ bool AddTo(std::vector<std::string>& batch, const std::string& sql, const std::s
   return true;
 }
 
-// The steps every runner shares: one transaction on `conn`, the whole text as
-// one command; on failure roll back, keep the text in SQLError.TXT and set
-// the last error text (200 characters at most) and the log line.
-bool RunBatch(Context& ctx, std::unique_ptr<Connection>& conn, const std::string& text, const char* prefix,
-              bool to_error_list) {
-  if (IsBlank(text)) return true;
-  Status s = (conn == nullptr || !conn->IsOpen()) ? Status::Error("Connection is not open") : conn->Begin();
-  if (s.ok()) {
-    s = conn->Execute(text);
-    if (s.ok()) s = conn->Commit();
+// The steps every runner shares: one transaction on `conn`, each text as one
+// command in order; on failure roll back, keep the failed text in
+// SQLError.TXT and set the last error text (200 characters at most) and the
+// log line.
+bool RunBatch(Context& ctx, std::unique_ptr<Connection>& conn, std::span<const std::string> texts,
+              const char* prefix, bool to_error_list) {
+  Transaction tx(conn);
+  Status s = tx.status();
+  const std::string* failed = texts.empty() ? nullptr : &texts.front();
+  for (size_t i = 0; s.ok() && i < texts.size(); ++i) {
+    if (IsBlank(texts[i])) continue;
+    failed = &texts[i];
+    s = tx.Execute(texts[i]);
   }
+  if (s.ok()) s = tx.Commit();
   if (s.ok()) return true;
-  if (conn != nullptr && conn->InTransaction()) conn->Rollback();
-  WritePrivateFile(ctx.WorkFolder + "SQLError.TXT", text);
+  tx.Rollback();
+  WritePrivateFile(ctx.WorkFolder + "SQLError.TXT", failed != nullptr ? *failed : std::string());
   ctx.LastError = Left(std::string(prefix) + "\r\r" + s.message(), 200);
   if (to_error_list) ctx.ErrorList.push_back(ctx.LastError);
   sg_WriteLog(ctx, ctx.LastError);
   return false;
 }
 
-// Decimal text of |v| with no exponent, as the shortest round trip gives it
-// up to 15 significant digits (so 12.345 is "12.345", whatever its binary form).
-std::string DecimalText(double v) { return FormatDouble(v); }
+bool RunBatch(Context& ctx, std::unique_ptr<Connection>& conn, const std::string& text, const char* prefix,
+              bool to_error_list) {
+  if (IsBlank(text)) return true;
+  return RunBatch(ctx, conn, std::span<const std::string>(&text, 1), prefix, to_error_list);
+}
+
+constexpr const char* kExecSQLError = "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : ";
+
+// Decimal text of a finite v with up to 15 significant digits and no
+// exponent (so 12.345 is "12.345", whatever its binary form, and 1e-20 is
+// "0.00000000000000000001").
+std::string DecimalText(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", v);  // [-]d.dddddddddddddde[+-]x
+  std::string s = buf;
+  const bool negative = s[0] == '-';
+  if (negative) s.erase(0, 1);
+  const size_t e = s.find('e');
+  const int exp = std::atoi(s.c_str() + e + 1);
+  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out;
+  if (exp >= 0) {
+    const auto whole = static_cast<size_t>(exp) + 1;
+    out = digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                 : digits.substr(0, whole) + "." + digits.substr(whole);
+  } else {
+    out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+  }
+  return negative ? "-" + out : out;
+}
 
 }  // namespace
 
@@ -62,7 +95,17 @@ bool sg_ExecSQL(Context& ctx, int n) {
   auto& batch = n == 1 ? ctx.batch1 : ctx.batch2;
   const std::string text = sg_BatchText(batch);
   batch.clear();
-  return RunBatch(ctx, ctx.data.Corvane, text, "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : ", true);
+  return RunBatch(ctx, ctx.data.Corvane, text, kExecSQLError, true);
+}
+
+bool sg_ExecSlices(Context& ctx, std::span<const std::string> slices) {
+  return RunBatch(ctx, ctx.data.Corvane, slices, kExecSQLError, true);
+}
+
+bool Fail(Context& ctx, const std::string& text) {
+  ctx.LastError = Left(text, 200);
+  sg_WriteLog(ctx, text);
+  return false;
 }
 
 bool sg_Exec_COmmonSQL(Context& ctx) {
@@ -292,6 +335,7 @@ double sg_GetTaxRate(Context& ctx, const std::string& code) {
 }
 
 double sg_Round(int digits, double value) {
+  if (!std::isfinite(value) || value == 0) return value;
   const int n = std::abs(digits);
   // Work on the decimal text, so that 12.345 rounds as the 12.345 it stands
   // for and not as the nearest binary fraction.

@@ -3,6 +3,7 @@
 // accounting periods, module parameters, tax rates, rounding).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "db/context.h"
@@ -25,12 +26,22 @@ std::string sg_BatchText(const std::vector<std::string>& batch);
 // reason in ctx.LastError, the error list and the log, and the batch text in
 // SQLError.TXT.
 bool sg_ExecSQL(Context& ctx, int n);
+// Runs the texts in order on the branch database in one transaction (a
+// change too large for one command, cut into slices); a failure rolls all
+// of them back and is reported as by sg_ExecSQL, SQLError.TXT holding the
+// slice that failed.
+bool sg_ExecSlices(Context& ctx, std::span<const std::string> slices);
 // The local batch on the common database / the branch PIN database; the
 // batch is not emptied.
 bool sg_Exec_COmmonSQL(Context& ctx);
 bool sg_LocalVPN_ExecSQL(Context& ctx);
 
 // ---- Activity log --------------------------------------------------------
+
+// The failure of a step: the last error text becomes the first 200
+// characters of `text`, the whole text goes to the log. Returns false, so a
+// step can end with `return Fail(ctx, ...)`.
+bool Fail(Context& ctx, const std::string& text);
 
 void sg_WriteLog(Context& ctx, const std::string& message);
 

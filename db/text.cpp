@@ -1,5 +1,8 @@
 #include "db/text.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 namespace bs {
 
 std::string Trim(std::string_view s) {
@@ -24,12 +27,39 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+namespace {
+
+// The next character of a UTF-8 text from byte i on, folded for a comparison
+// without regard to case (Unicode simple case folding, so 'É' and 'é' match
+// as 'E' and 'e' do). A byte that starts no valid character stands for
+// itself, offset past every code point so it never matches a character.
+UChar32 NextFolded(std::string_view s, size_t* i) {
+  const auto u = static_cast<unsigned char>(s[*i]);
+  if (u < 0x80) {
+    ++*i;
+    return (u >= 'A' && u <= 'Z') ? u + 32 : u;
   }
-  return true;
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const auto n = static_cast<int32_t>(s.size());
+  auto at = static_cast<int32_t>(*i);
+  UChar32 c = 0;
+  U8_NEXT(p, at, n, c);
+  if (c < 0) {
+    ++*i;
+    return 0x110000 + u;
+  }
+  *i = static_cast<size_t>(at);
+  return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+}
+
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (NextFolded(a, &i) != NextFolded(b, &j)) return false;
+  }
+  return i == a.size() && j == b.size();
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {

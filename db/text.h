@@ -11,6 +11,8 @@ namespace bs {
 std::string Trim(std::string_view s);
 bool IsBlank(std::string_view s);
 std::string Upper(std::string_view s);
+// Equal without regard to letter case, for every letter of a UTF-8 text
+// ('café crème' equals 'CAFÉ CRÈME').
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 bool ContainsNoCase(std::string_view s, std::string_view part);

@@ -90,7 +90,9 @@ void RecordBuilder::Assign(size_t f, std::string_view text) {
   Cell& c = cells_[f];
   switch (table_[f].kind) {
     case ColKind::kText: c.text.assign(text); break;
-    case ColKind::kInt: c.i = TextToInt(text); break;
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: c.i = TextToInt(text); break;
     case ColKind::kDouble: c.d = TextToDouble(text); break;
   }
 }
@@ -99,7 +101,9 @@ void RecordBuilder::AssignInt(size_t f, int64_t v) {
   Cell& c = cells_[f];
   switch (table_[f].kind) {
     case ColKind::kText: c.text = std::to_string(v); break;
-    case ColKind::kInt: c.i = v; break;
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: c.i = v; break;
     case ColKind::kDouble: c.d = static_cast<double>(v); break;
   }
 }
@@ -108,7 +112,9 @@ void RecordBuilder::AssignDouble(size_t f, double v) {
   Cell& c = cells_[f];
   switch (table_[f].kind) {
     case ColKind::kText: c.text = FormatDouble(v); break;
-    case ColKind::kInt: c.i = std::isfinite(v) ? static_cast<int64_t>(std::llround(v)) : 0; break;
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: c.i = std::isfinite(v) ? static_cast<int64_t>(std::llround(v)) : 0; break;
     case ColKind::kDouble: c.d = v; break;
   }
 }
@@ -117,7 +123,9 @@ std::string RecordBuilder::TextOf(size_t f) const {
   const Cell& c = cells_[f];
   switch (table_[f].kind) {
     case ColKind::kText: return c.text;
-    case ColKind::kInt: return std::to_string(c.i);
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: return std::to_string(c.i);
     case ColKind::kDouble: return FormatDouble(c.d);
   }
   return {};
@@ -155,7 +163,9 @@ int64_t RecordBuilder::GetInt(std::string_view property) const {
   const Cell& c = cells_[static_cast<size_t>(f)];
   switch (table_[static_cast<size_t>(f)].kind) {
     case ColKind::kText: return TextToInt(c.text);
-    case ColKind::kInt: return c.i;
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: return c.i;
     case ColKind::kDouble: return std::isfinite(c.d) ? static_cast<int64_t>(std::llround(c.d)) : 0;
   }
   return 0;
@@ -167,7 +177,9 @@ double RecordBuilder::GetDouble(std::string_view property) const {
   const Cell& c = cells_[static_cast<size_t>(f)];
   switch (table_[static_cast<size_t>(f)].kind) {
     case ColKind::kText: return TextToDouble(c.text);
-    case ColKind::kInt: return static_cast<double>(c.i);
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: return static_cast<double>(c.i);
     case ColKind::kDouble: return c.d;
   }
   return 0;
@@ -209,7 +221,9 @@ void RecordBuilder::CopyFrom(const RowSet& rows, size_t row, std::initializer_li
         if (v.kind == Value::Kind::kText || v.kind == Value::Kind::kBlob) cell.text.assign(v.s);
         else cell.text = v.AsText();
         break;
-      case ColKind::kInt: cell.i = v.AsInt(); break;
+      case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: cell.i = v.AsInt(); break;
       case ColKind::kDouble: cell.d = v.AsFloat(); break;
     }
   }
@@ -273,39 +287,48 @@ void RecordBuilder::DefaultStamps(Context& ctx, std::string_view date, std::stri
   DefaultIfEmpty(mac, "00-00-00-00");
 }
 
-std::string RecordBuilder::Literal(size_t f) const {
+std::string RecordBuilder::Literal(size_t f, LiteralWriter& w) const {
   const ColumnSpec& s = table_[f];
-  if (s.kind == ColKind::kText && s.width > 0) return QuotedStr(CutText(cells_[f].text, static_cast<size_t>(s.width)));
-  if (s.kind == ColKind::kText) return QuotedStr(cells_[f].text);
-  return QuotedStr(TextOf(f));
+  const Cell& c = cells_[f];
+  switch (s.kind) {
+    case ColKind::kText: return w.Text(CutText(c.text, static_cast<size_t>(s.width)), s.column);
+    case ColKind::kDouble: return w.Number(c.d, s.column);
+    case ColKind::kInt:
+    case ColKind::kBareFlag:
+    case ColKind::kQuotedFlag: return w.Of(Value::Int(c.i), s.kind, s.column);
+  }
+  return "''";
 }
 
-std::string RecordBuilder::InsertSQL(std::string_view closing, std::initializer_list<Override> overrides) const {
+bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
+                              std::initializer_list<Override> overrides) {
   int replaced[8];
   size_t nreplaced = 0;
   for (const Override& o : overrides) {
     if (nreplaced < std::size(replaced)) replaced[nreplaced++] = FieldIndex(o.name);
   }
-  std::string sql;
-  sql.reserve(64 + table_.ColumnList().size() + 16 * table_.WrittenCount());
-  sql += "INSERT INTO ";
-  sql += table_.table();
-  sql += " ( ";
-  sql += table_.ColumnList();
-  sql += " ) VALUES ( ";
+  LiteralWriter w;
+  sql->reserve(sql->size() + 64 + table_.ColumnList().size() + 16 * table_.WrittenCount());
+  *sql += "INSERT INTO ";
+  *sql += table_.table();
+  *sql += " ( ";
+  *sql += table_.ColumnList();
+  *sql += " ) VALUES ( ";
   bool first = true;
   for (size_t f = 0; f < table_.size(); ++f) {
     if (table_[f].column == nullptr) continue;
-    if (!first) sql += ",";
+    if (!first) *sql += ",";
     first = false;
     const Override* o = nullptr;
     for (size_t k = 0; k < nreplaced; ++k) {
       if (replaced[k] == static_cast<int>(f)) o = overrides.begin() + k;
     }
-    sql += o != nullptr ? QuotedStr(o->text) : Literal(f);
+    *sql += o != nullptr ? w.Text(o->text, table_[f].column) : Literal(f, w);
   }
-  sql += closing;
-  return sql;
+  *sql += closing;
+  if (w.ok()) return true;
+  SetError(kValueErrorCode, w.error());
+  return false;
 }
 
 }  // namespace bs

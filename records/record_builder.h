@@ -23,17 +23,16 @@
 #include <vector>
 
 #include "db/rowset.h"
+#include "db/sql_literal.h"
 
 namespace bs {
 
 struct Context;
 
-enum class ColKind { kText, kInt, kDouble };
-
 // One field of a builder.
 //   column:        the name the statement writes; nullptr for a field the
 //                  builder holds but never writes.
-//   kind:          text, integer or double.
+//   kind:          text, integer, double or flag (db/sql_literal.h).
 //   default_value: what Prepare gives the field, as text (nullptr: empty / 0).
 //   width:         texts longer than this are cut in the statement (0: whole).
 //   property:      the name callers use; nullptr means the column's name, ""
@@ -160,8 +159,12 @@ class RecordBuilder {
     std::string_view name;  // property or column name
     std::string_view text;  // the value, quoted like any text
   };
-  // "INSERT INTO <table> ( [c1], [c2] ) VALUES ( 'v1','v2'" + closing.
-  std::string InsertSQL(std::string_view closing = ")", std::initializer_list<Override> overrides = {}) const;
+  // Appends "INSERT INTO <table> ( [c1], [c2] ) VALUES ( 'v1','v2'" +
+  // closing to *sql. A value no statement can carry (a NUL character in a
+  // text, a number that is not finite) sets the error kValueErrorCode with
+  // a message naming the column, and returns false.
+  bool InsertSQL(std::string* sql, std::string_view closing = ")", std::initializer_list<Override> overrides = {});
+  static constexpr const char* kValueErrorCode = "90";
 
   // Field index by property name, falling back to the column name (for the
   // builder's own fields that have no property); -1 when unknown.
@@ -185,7 +188,7 @@ class RecordBuilder {
   void AssignInt(size_t f, int64_t v);
   void AssignDouble(size_t f, double v);
   std::string TextOf(size_t f) const;
-  std::string Literal(size_t f) const;
+  std::string Literal(size_t f, LiteralWriter& w) const;
 
   const ColumnTable& table_;
   std::vector<Cell> cells_;

@@ -69,7 +69,10 @@ std::string TOnlineSvrTrig::GenerateSQL(Context& ctx) {
   std::string sql;
   for (query1_.First(); !query1_.Eof(); query1_.Next()) {
     SetInt("AppID", query1_.Int("AppID"));
-    sql += InsertSQL(")", {{"Status", "0"}});
+    if (!InsertSQL(&sql, ")", {{"Status", "0"}})) {
+      query1_.Close();
+      return Result();
+    }
     sql += " ;";
   }
   query1_.Close();

@@ -256,7 +256,9 @@ std::string TSTKMaster::GenerateSQL(Context& ctx) {
   const LocalDateTime now = ctx.clock.Now();
   DefaultIfEmpty("DTODate", now.DateText(), true);
   DefaultIfEmpty("DTOTime", now.TimeText(), true);
-  zReturnSQL = InsertSQL(" )");
+  std::string sql;
+  if (!InsertSQL(&sql, " )")) return Result();
+  zReturnSQL = std::move(sql);
   return "0";
 }
 

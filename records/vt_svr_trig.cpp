@@ -65,7 +65,9 @@ std::string TSvrTrig::GenerateSQL(Context& ctx) {
   if (!ok) return Result();
 
   if (!fan_out) {
-    zReturnSQL = InsertSQL(")");
+    std::string one;
+    if (!InsertSQL(&one, ")")) return Result();
+    zReturnSQL = std::move(one);
     return "0";
   }
   const std::string co = Get("CO");
@@ -82,7 +84,10 @@ std::string TSvrTrig::GenerateSQL(Context& ctx) {
   for (qry_branch_.First(); !qry_branch_.Eof(); qry_branch_.Next()) {
     const std::string branch = qry_branch_.Str("Branch");
     if (!exclude.empty() && branch == exclude) continue;
-    sql += InsertSQL(")", {{"Branch", branch}});
+    if (!InsertSQL(&sql, ")", {{"Branch", branch}})) {
+      qry_branch_.Close();
+      return Result();
+    }
     sql += " ;";
   }
   qry_branch_.Close();

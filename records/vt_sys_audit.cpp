@@ -50,7 +50,9 @@ std::string TSysAudit::GenerateSQL(Context& ctx) {
   const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
   DefaultStamps(ctx, "DTODate", "DTOTime", "DTOUser", "DTOMACID");
   if (!ok) return Result();
-  zReturnSQL = InsertSQL(")");
+  std::string sql;
+  if (!InsertSQL(&sql, ")")) return Result();
+  zReturnSQL = std::move(sql);
   return "0";
 }
 

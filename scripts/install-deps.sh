@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need; only
 # what is missing, so a prepared machine pays nothing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc
+pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc libicu-dev
       libfmt-dev libcli11-dev libgtest-dev qt6-base-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -108,7 +108,9 @@ TEST_F(StkMasterRecordTest, ValidationCodes) {
     Valid(r);
     c.change(r);
     EXPECT_EQ(r.GenerateSQL(*ctx), c.result);
-    if (std::string(c.result) != "0") EXPECT_EQ(r.ReturnSQL(), "");
+    if (std::string(c.result) != "0") {
+      EXPECT_EQ(r.ReturnSQL(), "");
+    }
   }
 }
 

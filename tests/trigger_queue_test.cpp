@@ -157,15 +157,21 @@ TEST(RuleTable, EachRuleMatchesItsCodesAndNotTheirNearMisses) {
     EXPECT_EQ(codes, Words(e.codes));
     const MatchTest test = e.test == 'F' ? MatchTest::kFirstN : e.test == 'E' ? MatchTest::kExact : MatchTest::kTrimmed;
     EXPECT_EQ(r.test, test);
-    if (test == MatchTest::kFirstN) EXPECT_EQ(r.n, e.n);
+    if (test == MatchTest::kFirstN) {
+      EXPECT_EQ(r.n, e.n);
+    }
     const RuleStep step = e.step == 'P'   ? RuleStep::kPlain
                           : e.step == 'U' ? RuleStep::kDocUpload
                           : e.step == 'S' ? RuleStep::kDocSelf
                                           : RuleStep::kGrv;
     EXPECT_EQ(r.step, step);
     EXPECT_EQ(r.failure == nullptr, e.failure == nullptr);
-    if (r.failure != nullptr && e.failure != nullptr) EXPECT_EQ(r.failure(ctx), e.failure);
-    if (step != RuleStep::kGrv) EXPECT_NE(r.first, nullptr);
+    if (r.failure != nullptr && e.failure != nullptr) {
+      EXPECT_EQ(r.failure(ctx), e.failure);
+    }
+    if (step != RuleStep::kGrv) {
+      EXPECT_NE(r.first, nullptr);
+    }
 
     // The match test, on each code and on its near misses.
     for (const std::string& code : Words(e.codes)) {

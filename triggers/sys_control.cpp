@@ -4,6 +4,7 @@
 
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "db/transaction.h"
 #include "triggers/rule_table.h"
 #include "triggers/vc_write_trigger.h"
 
@@ -130,12 +131,11 @@ bool sc_UpdateTrigger(Context& ctx, const std::string& status, const std::string
                           " ProcessTime = " + QuotedStr(sg_LocalTime(ctx)) + "," +
                           " ProcessUser = " + QuotedStr("SYSTEM") + "," +
                           " ProcessMacID = " + QuotedStr(ctx.MacAddress) + " WHERE RecID = " + QuotedStr(std::to_string(recid));
-  auto& hq = ctx.data.RemoteDB;
-  Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Begin();
-  if (s.ok()) s = hq->Execute(sql);
-  if (s.ok()) s = hq->Commit();
+  Transaction tx(ctx.data.RemoteDB);
+  Status s = tx.status();
+  if (s.ok()) s = tx.Execute(sql);
+  if (s.ok()) s = tx.Commit();
   if (s.ok()) return true;
-  if (hq != nullptr && hq->InTransaction()) hq->Rollback();
   sg_WriteLog(ctx, "SQL Error Writing to REMOTE SVRTRIG TABLE" + s.message());
   return false;
 }

@@ -6,9 +6,12 @@
 namespace bs {
 
 bool TUpdater::EnsureTransaction() {
-  if (upd_db == nullptr || *upd_db == nullptr || !(*upd_db)->IsOpen()) return false;
-  if (!(*upd_db)->InTransaction()) return (*upd_db)->Begin().ok();
-  return true;
+  if (tx_) return true;
+  if (upd_db == nullptr) return false;
+  tx_.emplace(*upd_db);
+  if (tx_->status().ok()) return true;
+  tx_.reset();
+  return false;
 }
 
 bool TUpdater::upd_StartTransaction() { return EnsureTransaction(); }
@@ -16,7 +19,7 @@ bool TUpdater::upd_StartTransaction() { return EnsureTransaction(); }
 bool TUpdater::upd_BatchSql(const std::string& xSQL) {
   if (!EnsureTransaction()) return false;
   WritePrivateFile(ctx_.WorkFolder + "SQL.TXT", xSQL);
-  return (*upd_db)->Execute(xSQL).ok();
+  return tx_->Execute(xSQL).ok();
 }
 
 bool TUpdater::upd_ExecuteSQL(const std::string& xSQL) {
@@ -24,15 +27,16 @@ bool TUpdater::upd_ExecuteSQL(const std::string& xSQL) {
     upd_CancelTransaction();
     return false;
   }
-  return (*upd_db)->Commit().ok();
+  const bool ok = tx_->Commit().ok();
+  tx_.reset();
+  return ok;
 }
 
-void TUpdater::upd_CancelTransaction() {
-  if (upd_db != nullptr && *upd_db != nullptr) (*upd_db)->Rollback();
-}
+void TUpdater::upd_CancelTransaction() { tx_.reset(); }
 
 void TUpdater::upd_CompleteTransaction() {
-  if (upd_db != nullptr && *upd_db != nullptr) (*upd_db)->Commit();
+  if (tx_) tx_->Commit();
+  tx_.reset();
 }
 
 bool TUpdater::upd_Trigger(const std::string& xStatus, const std::string& xMsg, const std::string& xRecId) {

@@ -3,17 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "db/context.h"
+#include "db/transaction.h"
 
 namespace bs {
 
 class TUpdater {
  public:
   explicit TUpdater(Context& ctx, std::unique_ptr<Connection>* myDB) : ctx_(ctx), upd_db(myDB) {}
-  // The connection belongs to the data module and stays usable.
+  // The connection belongs to the data module and stays usable; a
+  // transaction still open is rolled back.
   ~TUpdater() = default;
+  TUpdater(const TUpdater&) = delete;
+  TUpdater& operator=(const TUpdater&) = delete;
 
   bool upd_StartTransaction();
   // Runs xSQL in the open transaction (starting one if none); the text is
@@ -29,6 +34,7 @@ class TUpdater {
   bool EnsureTransaction();
   Context& ctx_;
   std::unique_ptr<Connection>* upd_db;
+  std::optional<Transaction> tx_;  // the open transaction, if any
 };
 
 }  // namespace bs

@@ -2,6 +2,7 @@
 
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "db/transaction.h"
 
 namespace bs {
 
@@ -11,7 +12,11 @@ bool TWriteTrigger::TrigWrite(Context& ctx) {
                           " ReturnMsg = " + QuotedStr(Left(trg_mess, 200)) + "," +
                           " ProcessDate = " + QuotedStr(sg_GetServerDate(ctx)) + "," +
                           " ProcessTime = " + QuotedStr(sg_GetServerTime(ctx)) + " WHERE RecID = " + QuotedStr(trg_recid);
-  Status s = (trg_db == nullptr || *trg_db == nullptr) ? Status::Error("Connection is not open") : (*trg_db)->Execute(sql);
+  if (trg_db == nullptr) return false;
+  Transaction tx(*trg_db);
+  Status s = tx.status();
+  if (s.ok()) s = tx.Execute(sql);
+  if (s.ok()) s = tx.Commit();
   if (!s.ok()) {
     sg_WriteLog(ctx, "Error Updating Table : SvrTrig\r" + s.message());
     return false;

@@ -4,6 +4,7 @@
 
 #include "db/context.h"
 #include "db/query.h"
+#include "db/sql_literal.h"
 #include "db/sysgen.h"
 #include "db/text.h"
 
@@ -20,13 +21,11 @@ struct ComboWork {
 };
 
 // Every failure text goes to the combo error text and the activity log.
-bool Fail(Context& ctx, const std::string& text) {
+bool ComboFail(Context& ctx, const std::string& text) {
   ctx.costing.ComboErrorText = text;
   sg_WriteLog(ctx, text);
   return false;
 }
-
-std::string Lit(double v) { return QuotedStr(FormatDouble(v)); }
 
 std::string ComboKeys(Context& ctx, const ComboWork& w) {
   return " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
@@ -41,14 +40,14 @@ std::string ReadLinesSQL(Context& ctx, const ComboWork& w) {
 bool scmb_Read_ComboData(Context& ctx, ComboWork& w) {
   Query q(&ctx.data.Corvane);
   Status s = q.Open("SELECT * FROM STKComboHdr WITH (NOLOCK)" + ComboKeys(ctx, w));
-  if (!s.ok()) return Fail(ctx, "[scmb_Read_ComboData] SQL Error on Table: STKComboHdr :-\r" + s.message());
-  if (q.Eof()) return Fail(ctx, "Combo Header NOT FOUND : " + w.number);
+  if (!s.ok()) return ComboFail(ctx, "[scmb_Read_ComboData] SQL Error on Table: STKComboHdr :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, "Combo Header NOT FOUND : " + w.number);
   w.SellExcl = q.Dbl("SellExcl");
   w.SellIncl = q.Dbl("SellIncl");
   w.lines.Attach(&ctx.data.Corvane);
   s = w.lines.Open(ReadLinesSQL(ctx, w));
-  if (!s.ok()) return Fail(ctx, "[scmb_Read_ComboData] SQL Error on Table: STKComboDet :-\r" + s.message());
-  if (w.lines.Eof()) return Fail(ctx, "Combo DETAILS NOT FOUND : " + w.number);
+  if (!s.ok()) return ComboFail(ctx, "[scmb_Read_ComboData] SQL Error on Table: STKComboDet :-\r" + s.message());
+  if (w.lines.Eof()) return ComboFail(ctx, "Combo DETAILS NOT FOUND : " + w.number);
   return true;
 }
 
@@ -62,7 +61,7 @@ bool scmb_GetSellPrice(Context& ctx, const ComboWork& w, const std::string& stoc
                           " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
                           " AND [StockCode] = " + QuotedStr(stock_code) + " AND [LinkCode] = " + QuotedStr(link_code) +
                           " AND [PriceCode] = " + QuotedStr(w.price_code));
-  if (!s.ok()) return Fail(ctx, "[scmb_GetSellPrice] SQL Error on Table: STKPrice :-\r" + s.message());
+  if (!s.ok()) return ComboFail(ctx, "[scmb_GetSellPrice] SQL Error on Table: STKPrice :-\r" + s.message());
   const std::string in_five_days = [&] {
     LocalDateTime t;
     return ParseDateTime(w.today, &t) ? t.AddDays(5).DateText() : w.today;
@@ -76,7 +75,7 @@ bool scmb_GetSellPrice(Context& ctx, const ComboWork& w, const std::string& stoc
     *incl = q.Dbl("Incl");
     return true;
   }
-  return Fail(ctx, "NO Selling Prices FOUND FOR : " + stock_code + " [" + link_code + "]");
+  return ComboFail(ctx, "NO Selling Prices FOUND FOR : " + stock_code + " [" + link_code + "]");
 }
 
 // The line item's average costs.
@@ -86,8 +85,8 @@ bool scmb_GetCosts(Context& ctx, const std::string& stock_code, const std::strin
   const Status s = q.Open("SELECT * FROM STKMaster WITH (NOLOCK)"
                           " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
                           " AND [StockCode] = " + QuotedStr(stock_code) + " AND [LinkCode] = " + QuotedStr(link_code));
-  if (!s.ok()) return Fail(ctx, "[scmb_GetCosts] SQL Error on Table: STKMaster :-\r" + s.message());
-  if (q.Eof()) return Fail(ctx, "Stock Item NOT FOUND : " + stock_code + " [" + link_code + "]");
+  if (!s.ok()) return ComboFail(ctx, "[scmb_GetCosts] SQL Error on Table: STKMaster :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, "Stock Item NOT FOUND : " + stock_code + " [" + link_code + "]");
   *excl = q.Dbl("AvgCostExcl");
   *incl = q.Dbl("AvgCostIncl");
   return true;
@@ -103,8 +102,8 @@ bool scmb_Get_VariantCosts(Context& ctx, const ComboWork& w, const std::string& 
   const Status s = q.Open("SELECT * FROM STKMaster WITH (NOLOCK)"
                           " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
                           " AND [Variant] = " + QuotedStr(variant) + " ORDER BY [AvgCostIncl] DESC ");
-  if (!s.ok()) return Fail(ctx, "[scmb_Get_VariantCosts] SQL Error on Table: STKMaster :-\r" + s.message());
-  if (q.Eof()) return Fail(ctx, "NO Items FOUND for Variant : " + variant);
+  if (!s.ok()) return ComboFail(ctx, "[scmb_Get_VariantCosts] SQL Error on Table: STKMaster :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, "NO Items FOUND for Variant : " + variant);
   for (; !q.Eof(); q.Next()) {
     *cost_excl = q.Dbl("AvgCostExcl");
     *cost_incl = q.Dbl("AvgCostIncl");
@@ -118,6 +117,7 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
   sg_ClearBatch(ctx, 1);
   Query& lines = w.lines;
   const std::string stamps = sg_DTOSet(ctx);
+  LiteralWriter lit;
   for (lines.First(); !lines.Eof(); lines.Next()) {
     double cost_excl = 0, cost_incl = 0, sell_excl = 0, sell_incl = 0;
     const std::string stock_code = lines.Str("StockCode");
@@ -137,17 +137,21 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
     }
     const double qty = lines.Dbl("Quantity");
     sg_AddSQL(ctx, "UPDATE STKComboDet SET "
-                   "[CostExcl] = " + Lit(cost_excl) + "," +
-                   "[CostIncl] = " + Lit(cost_incl) + "," +
-                   "[TotCostExcl] = " + Lit(sg_Round(2, qty * cost_excl)) + "," +
-                   "[TotCostIncl] = " + Lit(sg_Round(2, qty * cost_incl)) + "," +
-                   "[SellExcl] = " + Lit(sell_excl) + "," +
-                   "[SellIncl] = " + Lit(sell_incl) + "," +
-                   "[TotalExcl] = " + Lit(sg_Round(2, qty * sell_excl)) + "," +
-                   "[TotalIncl] = " + Lit(sg_Round(2, qty * sell_incl)) + "," +
-                   "[DefSellExcl] = " + Lit(sell_excl) + "," +
-                   "[DefSellIncl] = " + Lit(sell_incl) + "," + stamps +
+                   "[CostExcl] = " + lit.Number(cost_excl, "CostExcl") + "," +
+                   "[CostIncl] = " + lit.Number(cost_incl, "CostIncl") + "," +
+                   "[TotCostExcl] = " + lit.Number(sg_Round(2, qty * cost_excl), "TotCostExcl") + "," +
+                   "[TotCostIncl] = " + lit.Number(sg_Round(2, qty * cost_incl), "TotCostIncl") + "," +
+                   "[SellExcl] = " + lit.Number(sell_excl, "SellExcl") + "," +
+                   "[SellIncl] = " + lit.Number(sell_incl, "SellIncl") + "," +
+                   "[TotalExcl] = " + lit.Number(sg_Round(2, qty * sell_excl), "TotalExcl") + "," +
+                   "[TotalIncl] = " + lit.Number(sg_Round(2, qty * sell_incl), "TotalIncl") + "," +
+                   "[DefSellExcl] = " + lit.Number(sell_excl, "DefSellExcl") + "," +
+                   "[DefSellIncl] = " + lit.Number(sell_incl, "DefSellIncl") + "," + stamps +
                    " WHERE [RecID] = " + QuotedStr(std::to_string(lines.Int("RecID"))));
+  }
+  if (!lit.ok()) {
+    sg_ClearBatch(ctx, 1);
+    return ComboFail(ctx, "[STKComboDet] " + lit.error());
   }
   // A failed batch has logged its reason already.
   if (!sg_ExecSQL(ctx, 1)) {
@@ -165,28 +169,33 @@ bool scmb_Sum_Details(Context& ctx, const ComboWork& w) {
                     " SUM(TotCostExcl) AS [TotCostExcl], SUM(TotCostIncl) AS [TotCostIncl], "
                     " SUM(TotalExcl) AS [TotalExcl], SUM(TotalIncl) AS [TotalIncl] "
                     " FROM STKComboDet WITH (NOLOCK)" + ComboKeys(ctx, w));
-  if (!s.ok()) return Fail(ctx, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
+  if (!s.ok()) return ComboFail(ctx, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
   const double tot_cost_excl = q.Dbl("TotCostExcl"), tot_cost_incl = q.Dbl("TotCostIncl");
   const double total_excl = q.Dbl("TotalExcl"), total_incl = q.Dbl("TotalIncl");
   s = q.Open(ReadLinesSQL(ctx, w));
-  if (!s.ok()) return Fail(ctx, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
-  if (q.Eof()) return Fail(ctx, "System Error : Combo DETAILS NOT FOUND : " + w.number);
+  if (!s.ok()) return ComboFail(ctx, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, "System Error : Combo DETAILS NOT FOUND : " + w.number);
   sg_ClearBatch(ctx, 1);
   const std::string stamps = sg_DTOSet(ctx);
+  LiteralWriter lit;
   for (; !q.Eof(); q.Next()) {
     // Lines of a combo worth nothing get no share.
     const double perc = total_excl != 0 ? sg_Round(2, q.Dbl("TotalExcl") / total_excl * 100) : 0;
     sg_AddSQL(ctx, "UPDATE STKComboDet SET "
-                   "[PercOfTotal] = " + Lit(perc) + "," +
-                   "[SellExcl] = " + Lit(sg_Round(2, perc / 100 * w.SellExcl)) + "," +
-                   "[SellIncl] = " + Lit(sg_Round(2, perc / 100 * w.SellIncl)) + "," + stamps +
+                   "[PercOfTotal] = " + lit.Number(perc, "PercOfTotal") + "," +
+                   "[SellExcl] = " + lit.Number(sg_Round(2, perc / 100 * w.SellExcl), "SellExcl") + "," +
+                   "[SellIncl] = " + lit.Number(sg_Round(2, perc / 100 * w.SellIncl), "SellIncl") + "," + stamps +
                    " WHERE [RecID] = " + QuotedStr(std::to_string(q.Int("RecID"))));
   }
   sg_AddSQL(ctx, "UPDATE STKComboHdr SET "
-                 "[CostExcl] = " + Lit(tot_cost_excl) + "," +
-                 "[CostIncl] = " + Lit(tot_cost_incl) + "," +
-                 "[DefsellExcl] = " + Lit(total_excl) + "," +
-                 "[DefsellIncl] = " + Lit(total_incl) + ComboKeys(ctx, w));
+                 "[CostExcl] = " + lit.Number(tot_cost_excl, "CostExcl") + "," +
+                 "[CostIncl] = " + lit.Number(tot_cost_incl, "CostIncl") + "," +
+                 "[DefsellExcl] = " + lit.Number(total_excl, "DefsellExcl") + "," +
+                 "[DefsellIncl] = " + lit.Number(total_incl, "DefsellIncl") + ComboKeys(ctx, w));
+  if (!lit.ok()) {
+    sg_ClearBatch(ctx, 1);
+    return ComboFail(ctx, "[STKComboDet] " + lit.error());
+  }
   // A failed batch has logged its reason already.
   if (!sg_ExecSQL(ctx, 1)) {
     ctx.costing.ComboErrorText = ctx.LastError;

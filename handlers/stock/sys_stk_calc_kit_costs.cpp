@@ -7,6 +7,7 @@
 
 #include "db/context.h"
 #include "db/query.h"
+#include "db/sql_literal.h"
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "records/vt_sys_audit.h"
@@ -49,7 +50,7 @@ struct KitWork {
   double custom_rate = 0;
 };
 
-void Fail(Context& ctx, const std::string& text) {
+void KitFail(Context& ctx, const std::string& text) {
   ctx.costing.KitErrorCode = "1";
   ctx.costing.KitErrorText = text;
 }
@@ -65,11 +66,11 @@ bool skit_ReadKit(Context& ctx, KitWork& w) {
       " AND StockCode = " + QuotedStr(w.kit_code) + " AND StockType = " + QuotedStr("K"));
   if (!s.ok()) {
     // A kit that cannot be read is not costed: nothing is written.
-    Fail(ctx, "SQL Error on Table: STKMaster :-\r" + s.message());
+    KitFail(ctx, "SQL Error on Table: STKMaster :-\r" + s.message());
     return false;
   }
   if (q.Eof()) {
-    Fail(ctx, "Stock Code is NOT A Kit Item");
+    KitFail(ctx, "Stock Code is NOT A Kit Item");
     return false;
   }
   w.RecID = q.Int("RecID");
@@ -92,11 +93,11 @@ bool skit_ReadComponents(Context& ctx, KitWork& w) {
                           " WHERE CO = " + QuotedStr(ctx.share.ShareCO) +
                           " AND Branch = " + QuotedStr(ctx.share.SHSTK) + " AND StockCode = " + QuotedStr(w.kit_code));
   if (!s.ok()) {
-    Fail(ctx, "SQL Error on Table: STKKitMaster :-\r" + s.message());
+    KitFail(ctx, "SQL Error on Table: STKKitMaster :-\r" + s.message());
     return false;
   }
   if (q.Eof()) {
-    Fail(ctx, "NO KIT Details Found for : " + w.kit_code);
+    KitFail(ctx, "NO KIT Details Found for : " + w.kit_code);
     return false;
   }
   for (; !q.Eof(); q.Next()) {
@@ -125,7 +126,7 @@ bool skit_GetItemCosts(Context& ctx, const std::string& stock_code, const std::s
       " WHERE CO = " + QuotedStr(ctx.share.ShareCO) + " AND Branch = " + QuotedStr(ctx.share.SHSTK) +
       " AND StockCode = " + QuotedStr(stock_code) + " AND LinkCode = " + QuotedStr(link_code));
   if (!s.ok()) {
-    Fail(ctx, "SQL Error on Table: STKMaster :-\r" + s.message());
+    KitFail(ctx, "SQL Error on Table: STKMaster :-\r" + s.message());
     return false;
   }
   if (q.Eof()) return true;
@@ -182,12 +183,13 @@ bool skit_UpdateKitPrices(Context& ctx, const KitWork& w, double rate) {
                           " WHERE CO = " + QuotedStr(ctx.share.ShareCO) +
                           " AND Branch = " + QuotedStr(ctx.share.SHSTK) + " AND StockCode = " + QuotedStr(w.kit_code));
   if (!s.ok()) {
-    Fail(ctx, "SQL Error on Table: STKPrice :-\r" + s.message());
+    KitFail(ctx, "SQL Error on Table: STKPrice :-\r" + s.message());
     return false;
   }
   const double avg_excl = w.costs[kAvgExcl];
   const std::string date = sg_ServerDate(ctx);
   const std::string time = sg_LocalTime(ctx);
+  LiteralWriter lit;
   for (; !q.Eof(); q.Next()) {
     const double incl = q.Dbl("Incl");
     const double excl = sg_Round(2, incl / (rate / 100 + 1));
@@ -195,16 +197,20 @@ bool skit_UpdateKitPrices(Context& ctx, const KitWork& w, double rate) {
     const double mup = (avg_excl != 0 && diff != 0) ? sg_Round(2, diff / avg_excl * 100) : 0;
     const double gp = (diff != 0 && excl != 0) ? sg_Round(2, diff / excl * 100) : 0;
     sg_AddSQL(ctx, "UPDATE STKPRICE SET "
-                   "[Excl] = " + QuotedStr(FormatDouble(excl)) + "," +
-                   "[Incl] = " + QuotedStr(FormatDouble(incl)) + "," +
-                   "[Mup] = " + QuotedStr(FormatDouble(mup)) + "," +
-                   "[Gp] = " + QuotedStr(FormatDouble(gp)) + "," +
+                   "[Excl] = " + lit.Number(excl, "Excl") + "," +
+                   "[Incl] = " + lit.Number(incl, "Incl") + "," +
+                   "[Mup] = " + lit.Number(mup, "Mup") + "," +
+                   "[Gp] = " + lit.Number(gp, "Gp") + "," +
                    "[Version] = " + QuotedStr(ctx.ProgramVersion) + "," +
                    "[DTODate] = " + QuotedStr(date) + "," +
                    "[DTOTime] = " + QuotedStr(time) + "," +
                    "[DTOUser] = " + QuotedStr(ctx.ServerUser) + "," +
                    "[DTOMacID] = " + QuotedStr(ctx.ComputerName) +
                    " WHERE [RecID] = " + QuotedStr(std::to_string(q.Int("RecID"))));
+  }
+  if (!lit.ok()) {
+    KitFail(ctx, "[STKPrice] " + lit.error());
+    return false;
   }
   return true;
 }
@@ -215,21 +221,27 @@ bool skit_WriteKitCosts(Context& ctx, const KitWork& w) {
   std::string vat = "C";
   if (std::trunc(w.custom_rate) == 0) vat = "Z";
   if (std::trunc(w.custom_rate) == std::trunc(w.standard_rate)) vat = "S";
-  auto lit = [](double v) { return QuotedStr(FormatDouble(v)); };
+  LiteralWriter lw;
+  auto lit = [&lw](double v, const char* column) { return lw.Number(v, column); };
   sg_AddSQL(ctx,
             "UPDATE STKMaster SET "
             "[VATCode] = " + QuotedStr(vat) + "," +
-            "[CustomVATRate] = " + lit(w.custom_rate) + "," +
-            " LastCostExcl = " + lit(w.costs[kLastExcl]) + "," +
-            " LastCostIncl = " + lit(w.costs[kLastIncl]) + "," +
-            " AvgCostExcl = " + lit(w.costs[kAvgExcl]) + "," +
-            " AvgCostIncl = " + lit(w.costs[kAvgIncl]) + "," +
-            " BuyCostExcl = " + lit(w.costs[kBuyExcl]) + "," +
-            " BuyCostIncl = " + lit(w.costs[kBuyIncl]) + "," +
+            "[CustomVATRate] = " + lit(w.custom_rate, "CustomVATRate") + "," +
+            " LastCostExcl = " + lit(w.costs[kLastExcl], "LastCostExcl") + "," +
+            " LastCostIncl = " + lit(w.costs[kLastIncl], "LastCostIncl") + "," +
+            " AvgCostExcl = " + lit(w.costs[kAvgExcl], "AvgCostExcl") + "," +
+            " AvgCostIncl = " + lit(w.costs[kAvgIncl], "AvgCostIncl") + "," +
+            " BuyCostExcl = " + lit(w.costs[kBuyExcl], "BuyCostExcl") + "," +
+            " BuyCostIncl = " + lit(w.costs[kBuyIncl], "BuyCostIncl") + "," +
             " RebateLastExcl = " + QuotedStr("0") + "," +
             " RebateAvgExcl = " + QuotedStr("0") +
             " WHERE RecID = " + QuotedStr(std::to_string(w.RecID)),
             "NEW");
+  if (!lw.ok()) {
+    sg_ClearBatch(ctx, 1);
+    KitFail(ctx, lw.error());
+    return false;
+  }
   sg_ClearAuditValues(ctx);
   AuditValues& a = ctx.audit;
   a.MODCode = "STK";
@@ -263,7 +275,7 @@ bool skit_CalcKitCosts(Context& ctx, const std::string& kit_stock_code, const st
   KitWork w;
   w.kit_code = kit_stock_code;
   if (IsBlank(kit_stock_code)) {
-    Fail(ctx, "Stock Code is Blank");
+    KitFail(ctx, "Stock Code is Blank");
     return false;
   }
   if (!skit_ReadKit(ctx, w)) return false;

@@ -10,6 +10,9 @@
 #include "db/text.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
 #include "handlers/stock/sys_stk_online_data.h"
+#include "db/sql_literal.h"
+#include "handlers/common/copy_plan.h"
+#include "records/stk_columns.h"
 #include "records/vt_online_svr_trig.h"
 #include "records/vt_stk_master.h"
 #include "records/vt_sys_audit.h"
@@ -20,14 +23,6 @@ namespace bs {
 namespace {
 
 const Value kNullValue;
-
-// Sets the last error text (its first 200 characters), logs the whole text
-// and fails.
-bool Fail(Context& ctx, const std::string& text) {
-  ctx.LastError = Left(text, 200);
-  sg_WriteLog(ctx, text);
-  return false;
-}
 
 // Reads every row of `sql` on a connection of the data module into `out`.
 Status ReadRows(std::unique_ptr<Connection>& conn, const std::string& sql, RowSet* out) {
@@ -49,29 +44,59 @@ std::string ServerDate(Context& ctx) { return ctx.Today.empty() ? sg_ServerDate(
 
 std::string Q(const std::string& s) { return QuotedStr(s); }
 
-// " WHERE [CO] = ..   AND [Branch] = ..   AND [StockCode] = .." for this
-// server's company and branch and the trigger's stock code.
-std::string StockWhere(Context& ctx) {
-  return " WHERE [CO] = " + Q(ctx.DefCO()) + "   AND [Branch] = " + Q(ctx.DefBranch()) +
-         "   AND [StockCode] = " + Q(ctx.trig.StockCode);
-}
+// This server's company and branch with the trigger's stock code (every link
+// code), and with its link code too (one item).
+constexpr CopyKey kStockKeys[] = {
+    {"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"StockCode", KeyTrigger(&TriggerRow::StockCode)}};
+constexpr CopyKey kItemKeys[] = {{"CO", kKeyDefCO},
+                                 {"Branch", kKeyDefBranch},
+                                 {"StockCode", KeyTrigger(&TriggerRow::StockCode)},
+                                 {"LinkCode", KeyTrigger(&TriggerRow::LinkCode)}};
 
-std::string ItemWhere(Context& ctx) { return StockWhere(ctx) + "   AND [LinkCode] = " + Q(ctx.trig.LinkCode); }
+std::string StockWhere(Context& ctx) { return KeyWhere(ctx, kStockKeys); }
+std::string ItemWhere(Context& ctx) { return KeyWhere(ctx, kItemKeys); }
+
+// The kit's components, replaced whole.
+const CopyPlan kKitItems{
+    .columns = STKKitMasterColumns,
+    .keys = kStockKeys,
+    .read_error = "[stkms_RangeKitItems] SQL Error Reading object \"STKKitMaster\". Details: {}",
+};
+
+// Size rows still holding a quantity are replaced; those at 0 stay unless HQ
+// rewrites them.
+constexpr const char* kSizeMatch[] = {"CO", "Branch", "StockCode", "LinkCode", "SizeCode"};
+constexpr const char* kSizeUpdate[] = {"Seq", "Quantity", "CostExcl", "CostIncl", "SellExcl", "SellIncl"};
+const CopyPlan kSizeItems{
+    .columns = STKMstSizesColumns,
+    .keys = kStockKeys,
+    .read_error = "[stkms_RangeSizeItems] SQL Error Reading object \"STKMstSizes\". Details: {}",
+    .delete_also = "[Quantity] <> 0",
+    .match = kSizeMatch,
+    .update = kSizeUpdate,
+};
+
+// The balance row of the default warehouse (the handler's value 0): a new
+// one holds nothing, an existing one is only touched. It serves every link
+// code of the stock code.
+constexpr CopyKey kBalanceKeys[] = {{"CO", kKeyDefCO},
+                                    {"Branch", kKeyDefBranch},
+                                    {"StockCode", KeyTrigger(&TriggerRow::StockCode)},
+                                    {"WH", KeyArg(0)}};
+constexpr const char* kBalanceTouch[] = {"DTODate"};
+const CopyPlan kBalanceRow{
+    .columns = STKBalanceColumns,
+    .keys = kBalanceKeys,
+    .mode = CopyMode::kUpsert,
+    .read_hq = false,
+    .update = kBalanceTouch,
+    .stamp = Stamp::kOwn,
+};
 
 // The online-store link on the add and update paths: AppType "WC" ignoring
 // case and AppActive exactly "Y" after trimming.
 bool StoreLinkActive(const Context& ctx) {
   return EqualsNoCase(ctx.svc.AppType, "WC") && Trim(ctx.svc.AppActive) == "Y";
-}
-
-// A value as the quoted literal of a column of the given kind.
-std::string Literal(const Value& v, ColKind kind) {
-  switch (kind) {
-    case ColKind::kText: return Q(v.AsText());
-    case ColKind::kInt: return Q(std::to_string(v.AsInt()));
-    case ColKind::kDouble: return Q(FormatDouble(v.AsFloat()));
-  }
-  return Q(v.AsText());
 }
 
 // The columns the update assigns, in statement order, with their kinds.
@@ -264,6 +289,7 @@ bool stkms_GetSourceData(Context& ctx, StkmsWork& w) {
 
 bool stkms_InsertItem(Context& ctx, StkmsWork& w) {
   sg_ClearBatch(ctx, 1);
+  BatchGuard guard(ctx.batch1);
   {
     TSTKMaster item;
     item.Prepare();
@@ -272,10 +298,7 @@ bool stkms_InsertItem(Context& ctx, StkmsWork& w) {
     if (r != "0") return Fail(ctx, r);
     sg_AddSQL(ctx, item.ReturnSQL());
   }
-  if (!AddDependants(ctx, w, false)) {
-    sg_ClearBatch(ctx, 1);
-    return false;
-  }
+  if (!AddDependants(ctx, w, false)) return false;
   if (!sg_ExecSQL(ctx, 1)) return false;
   CostKit(ctx, w);
   return true;
@@ -284,6 +307,7 @@ bool stkms_InsertItem(Context& ctx, StkmsWork& w) {
 bool stkms_UpdateItem(Context& ctx, StkmsWork& w) {
   const bool copy_costs = Trim(GetModuleParameter(ctx, ctx.DefCO(), "", "", "27")) == "Y";
   sg_ClearBatch(ctx, 1);
+  BatchGuard guard(ctx.batch1);
   const bool copy_last = copy_costs && !stkms_SameCost(w.br_last, w.hq_last);
   const bool copy_avg = copy_costs && !stkms_SameCost(w.br_avg, w.hq_avg);
   if (copy_last) w.last_changed = "Y";
@@ -292,6 +316,7 @@ bool stkms_UpdateItem(Context& ctx, StkmsWork& w) {
   const ColumnIndex hq(w.hq_row);
   const std::vector<Value>& row = w.hq_row.rows[0];
   std::string sql = "UPDATE STKMaster SET ";
+  LiteralWriter lit;
   bool first = true;
   for (const UpdateColumn& c : UpdateColumns()) {
     if ((c.cost == 1 && !copy_last) || (c.cost == 2 && !copy_avg)) continue;
@@ -299,15 +324,13 @@ bool stkms_UpdateItem(Context& ctx, StkmsWork& w) {
     const Value& v = at < 0 ? kNullValue : row[static_cast<size_t>(at)];
     if (!first) sql += ",";
     first = false;
-    sql += "[" + c.name + "] = " + Literal(v, c.kind);
+    sql += "[" + c.name + "] = " + lit.Of(v, c.kind, c.name);
   }
+  if (!lit.ok()) return Fail(ctx, "[stkms_UpdateItem] " + lit.error());
   sql += " WHERE [RecID] = " + Q(std::to_string(w.rec_id));
   sg_AddSQL(ctx, sql);
 
-  if (!AddDependants(ctx, w, true)) {
-    sg_ClearBatch(ctx, 1);
-    return false;
-  }
+  if (!AddDependants(ctx, w, true)) return false;
   if (!sg_ExecSQL(ctx, 1)) return false;
   CostKit(ctx, w);
   if (w.avg_changed == "Y" || w.last_changed == "Y") stkms_RecalcMargins(ctx, w);
@@ -348,97 +371,13 @@ bool stkms_AuditChanges(Context& ctx, StkmsWork& w) {
   return true;
 }
 
-bool stkms_RangeKitItems(Context& ctx, StkmsWork&) {
-  const std::string where = " WHERE [CO] = " + Q(ctx.DefCO()) + "   AND [Branch] = " + Q(ctx.DefBranch()) +
-                            "   AND [StockCode] = " + Q(ctx.trig.StockCode);
-  RowSet kit;
-  const Status s = ReadRows(ctx.data.RemoteDB, "SELECT * FROM STKKitMaster WITH (NOLOCK)" + where, &kit);
-  if (!s.ok()) {
-    return Fail(ctx, "[stkms_RangeKitItems] SQL Error Reading object \"STKKitMaster\". Details: " + s.message());
-  }
-  // The old components go in the same transaction as the new ones arrive.
-  sg_AddSQL(ctx, "DELETE FROM STKKitMaster " + where);
-  static constexpr std::pair<const char*, ColKind> kCols[] = {
-      {"KitStockCode", ColKind::kText}, {"KitLinkCode", ColKind::kText},  {"KitQty", ColKind::kDouble},
-      {"KitLinkQty", ColKind::kDouble}, {"KitUnits", ColKind::kInt},      {"KitFixedCost", ColKind::kText},
-      {"KitWaste", ColKind::kText},     {"KitProdItem", ColKind::kText},  {"KitPrintPrice", ColKind::kText},
-      {"KitPriceExcl", ColKind::kDouble}, {"KitPriceIncl", ColKind::kDouble}, {"DTODate", ColKind::kText},
-      {"DTOTime", ColKind::kText},      {"DTOUser", ColKind::kText},      {"DTOMacID", ColKind::kText},
-  };
-  int idx[std::size(kCols)];
-  for (size_t c = 0; c < std::size(kCols); ++c) idx[c] = kit.Find(kCols[c].first);
-  const std::string head =
-      "INSERT INTO STKKitMaster ( [CO], [Branch], [StockCode], [KitStockCode], [KitLinkCode], [KitQty], "
-      "[KitLinkQty], [KitUnits], [KitFixedCost], [KitWaste], [KitProdItem], [KitPrintPrice], [KitPriceExcl], "
-      "[KitPriceIncl], [DTODate], [DTOTime], [DTOUser], [DTOMacID] ) VALUES ( " +
-      Q(ctx.DefCO()) + "," + Q(ctx.DefBranch()) + "," + Q(ctx.trig.StockCode);
-  for (const auto& r : kit.rows) {
-    std::string sql = head;
-    for (size_t c = 0; c < std::size(kCols); ++c) {
-      sql += "," + Literal(idx[c] < 0 ? kNullValue : r[static_cast<size_t>(idx[c])], kCols[c].second);
-    }
-    sg_AddSQL(ctx, sql + ")");
-  }
-  return true;
-}
+bool stkms_RangeKitItems(Context& ctx, StkmsWork&) { return AddCopy(ctx, {&kKitItems}); }
 
-bool stkms_RangeSizeItems(Context& ctx, StkmsWork&) {
-  const std::string key = " WHERE [CO] = " + Q(ctx.DefCO()) + " AND [Branch] = " + Q(ctx.DefBranch()) +
-                          " AND [StockCode] = " + Q(ctx.trig.StockCode);
-  RowSet sizes;
-  const Status s = ReadRows(ctx.data.RemoteDB, "SELECT * FROM STKMstSizes WITH (NOLOCK)" + key, &sizes);
-  if (!s.ok()) {
-    return Fail(ctx, "[stkms_RangeSizeItems] SQL Error Reading object \"STKMstSizes\". Details: " + s.message());
-  }
-  // Sizes still holding a quantity are replaced; those at 0 stay unless HQ
-  // rewrites them.
-  sg_AddSQL(ctx, "DELETE FROM STKMstSizes " + key + " AND [Quantity] <> 0");
-  const int c_co = sizes.Find("CO"), c_br = sizes.Find("Branch"), c_sc = sizes.Find("StockCode"),
-            c_lc = sizes.Find("LinkCode"), c_size = sizes.Find("SizeCode"), c_seq = sizes.Find("Seq"),
-            c_qty = sizes.Find("Quantity"), c_ce = sizes.Find("CostExcl"), c_ci = sizes.Find("CostIncl"),
-            c_se = sizes.Find("SellExcl"), c_si = sizes.Find("SellIncl");
-  for (const auto& r : sizes.rows) {
-    auto v = [&](int c) -> const Value& { return c < 0 ? kNullValue : r[static_cast<size_t>(c)]; };
-    const std::string co = Literal(v(c_co), ColKind::kText), br = Literal(v(c_br), ColKind::kText),
-                      sc = Literal(v(c_sc), ColKind::kText), lc = Literal(v(c_lc), ColKind::kText),
-                      size = Literal(v(c_size), ColKind::kText), seq = Literal(v(c_seq), ColKind::kInt),
-                      qty = Literal(v(c_qty), ColKind::kDouble), ce = Literal(v(c_ce), ColKind::kDouble),
-                      ci = Literal(v(c_ci), ColKind::kDouble), se = Literal(v(c_se), ColKind::kDouble),
-                      si = Literal(v(c_si), ColKind::kDouble);
-    const std::string where = " WHERE [CO] = " + co + " AND [Branch] = " + br + " AND [StockCode] = " + sc +
-                              " AND [LinkCode] = " + lc + " AND [SizeCode] = " + size;
-    sg_AddSQL(ctx, "IF EXISTS ( SELECT [RecID] FROM STKMstSizes WITH (NOLOCK)" + where + " ) " +
-                       "UPDATE STKMstSizes SET [Seq] = " + seq + ", [Quantity] = " + qty + ", [CostExcl] = " + ce +
-                       ", [CostIncl] = " + ci + ", [SellExcl] = " + se + ", [SellIncl] = " + si + where + " ELSE " +
-                       "INSERT INTO STKMstSizes ( [CO], [Branch], [StockCode], [LinkCode], [Seq], [SizeCode], "
-                       "[Quantity], [CostExcl], [CostIncl], [SellExcl], [SellIncl] ) VALUES ( " +
-                       co + "," + br + "," + sc + "," + lc + "," + seq + "," + size + "," + qty + "," + ce + "," + ci +
-                       "," + se + "," + si + ")");
-  }
-  return true;
-}
+bool stkms_RangeSizeItems(Context& ctx, StkmsWork&) { return AddCopy(ctx, {&kSizeItems}); }
 
 bool stkms_EnsureBalance(Context& ctx, StkmsWork&) {
   const std::string wh = GetModuleParameter(ctx, ctx.DefCO(), ctx.DefBranch(), "", "1");
-  const std::string date = ServerDate(ctx);
-  const std::string key = " WHERE [CO] = " + Q(ctx.DefCO()) + "   AND [Branch] = " + Q(ctx.DefBranch()) +
-                          "   AND [StockCode] = " + Q(ctx.trig.StockCode) + "   AND [WH] = " + Q(wh);
-  std::string sql = "IF EXISTS ( SELECT [RecID] FROM STKBalance WITH (NOLOCK)" + key + " ) " +
-                    "UPDATE STKBalance SET [DTODate] = " + Q(date) + key + " ELSE " +
-                    "INSERT INTO STKBalance ( [CO], [Branch], [StockCode], [LinkCode], [WH], [Onhand], [SalesOrder], "
-                    "[PurOrder], [Laybye], [Dispatch], [Consignment], [Unpacked], [Intransit], [LastSupplier], "
-                    "[LastQuantity], [LastCostExcl], [LastInvoiceNo], [LastGRVNo], [BinLoc1], [BinLoc2], [Binloc3], "
-                    "[Binloc4], [Binloc5], [DTODate], [DTOTime], [DTOUser], [DTOMacID]";
-  for (int d = 1; d <= 31; ++d) sql += std::string(", [Onhand") + (d < 10 ? "0" : "") + std::to_string(d) + "]";
-  sql += ", [Damaged], [Cases], [Weight], [SplitQty] ) VALUES ( " + Q(ctx.DefCO()) + "," + Q(ctx.DefBranch()) + "," +
-         Q(ctx.trig.StockCode) + "," + Q("") + "," + Q(wh);
-  for (int i = 0; i < 8; ++i) sql += ",'0'";                // Onhand .. Intransit
-  sql += ",' ','0','0',' ','0',' ',' ',' ',' ',' '";      // LastSupplier .. Binloc5
-  sql += "," + Q(date) + "," + Q(sg_LocalTime(ctx)) + "," + Q(ctx.ServerUser) + "," + Q(ctx.ComputerName);
-  for (int i = 0; i < 35; ++i) sql += ",'0'";               // Onhand01 .. SplitQty
-  sql += ")";
-  sg_AddSQL(ctx, sql, "NEW");
-  if (!sg_ExecSQL(ctx, 1)) return Fail(ctx, "[stkms_EnsureBalance] " + ctx.LastError);
+  if (!RunCopy(ctx, {&kBalanceRow}, {&wh, 1})) return Fail(ctx, "[stkms_EnsureBalance] " + ctx.LastError);
   return true;
 }
 
@@ -547,6 +486,8 @@ bool stkms_RecalcMargins(Context& ctx, StkmsWork& w) {
             c_dec = prices.Find("SellDecimal"), c_vat = prices.Find("VATCode");
   std::map<std::string, double> rates;  // one SYSTAX read per VAT code
   sg_ClearBatch(ctx, 1);
+  BatchGuard guard(ctx.batch1);
+  LiteralWriter lit;
   for (const auto& r : prices.rows) {
     const std::string vat = r[static_cast<size_t>(c_vat)].AsText();
     auto it = rates.find(vat);
@@ -557,9 +498,10 @@ bool stkms_RecalcMargins(Context& ctx, StkmsWork& w) {
     const double diff = excl - base;
     const double mup = sg_Round(dec, base > 0 ? diff / base * 100 : 0);
     const double gp = sg_Round(dec, excl > 0 ? diff / excl * 100 : 0);
-    sg_AddSQL(ctx, "UPDATE STKPrice SET[MUP] = " + Q(FormatDouble(mup)) + ",[GP] = " + Q(FormatDouble(gp)) +
-                       ItemWhere(ctx) + "   AND [PriceCode] = " + Q(r[static_cast<size_t>(c_code)].AsText()));
+    sg_AddSQL(ctx, "UPDATE STKPrice SET[MUP] = " + lit.Number(mup, "MUP") + ",[GP] = " + lit.Number(gp, "GP") +
+                       ItemWhere(ctx) + " AND [PriceCode] = " + Q(r[static_cast<size_t>(c_code)].AsText()));
   }
+  if (!lit.ok()) return Fail(ctx, "[stkms_RecalcMargins] " + lit.error());
   return sg_ExecSQL(ctx, 1);
 }
 
@@ -591,7 +533,8 @@ bool stkms_DeleteItem(Context& ctx, StkmsWork& w) {
   if (!stkms_FindTxans(ctx, w)) return false;
   if (!stkms_GetOnhand(ctx, w)) return false;
   sg_ClearBatch(ctx, 1);
-  const std::string co_br = " WHERE [CO] = " + Q(ctx.DefCO()) + "   AND [Branch] = " + Q(ctx.DefBranch());
+  BatchGuard guard(ctx.batch1);
+  const std::string co_br = KeyWhere(ctx, std::span(kStockKeys).first(2));
   const std::string code = Q(ctx.trig.StockCode);
   std::string desc;
   if (w.onhand == 0 && !w.has_txans) {
@@ -619,10 +562,7 @@ bool stkms_DeleteItem(Context& ctx, StkmsWork& w) {
   if (ok && EqualsNoCase(ctx.svc.AppType, "WC") && EqualsNoCase(ctx.svc.AppActive, "Y")) {
     ok = stkms_WriteOnlineSvrTrig(ctx);
   }
-  if (!ok) {
-    sg_ClearBatch(ctx, 1);
-    return false;
-  }
+  if (!ok) return false;
   return sg_ExecSQL(ctx, 1);
 }
 

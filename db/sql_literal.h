@@ -1,0 +1,52 @@
+// Literals of the statements the program builds. Every value is written as a
+// quoted literal (single quotes, inner quotes doubled), numbers included,
+// except the bare flags some tables take. A value that no statement can carry
+// faithfully (a text holding a NUL character, a number that is infinite or
+// not a number) is refused with an error that names its column, never
+// written as something else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "db/rowset.h"
+
+namespace bs {
+
+// How a column's value is read and written.
+enum class ColKind {
+  kText,        // quoted text
+  kInt,         // quoted decimal integer
+  kDouble,      // quoted number text (FormatNumber)
+  kBareFlag,    // -1 for true, 0 for false, not quoted
+  kQuotedFlag,  // '1' for true, '0' for false
+};
+
+// The program's number text: general decimal form with up to 15 significant
+// digits and "." as separator, an exponent for very large or very small
+// magnitudes ("12.5", "0", "-3", "1e+70", "1e-20"). SQL Server and the
+// embedded engine both read it back as the same number. False for infinity
+// and NaN, which no column holds.
+bool FormatNumber(double v, std::string* out);
+
+// Builds the literals of one statement and keeps the first value it could
+// not write. Use: build the statement with Text/Number/Of, then check ok()
+// before the statement goes anywhere.
+class LiteralWriter {
+ public:
+  // The literal of `v` as a value of a column of kind `kind`.
+  std::string Of(const Value& v, ColKind kind, std::string_view column);
+  std::string Text(std::string_view s, std::string_view column);
+  std::string Number(double v, std::string_view column);
+
+  bool ok() const { return error_.empty(); }
+  // "Column [X] holds a NUL character" or "Column [X] holds a number that
+  // is not finite (inf)"; empty while ok().
+  const std::string& error() const { return error_; }
+
+ private:
+  void Refuse(std::string_view column, const std::string& what);
+  std::string error_;
+};
+
+}  // namespace bs

@@ -1,0 +1,46 @@
+// One transaction on one connection, rolled back when it goes out of scope
+// without a successful Commit. Every writer of the program runs its
+// statements inside one, so no path can leave a transaction open or half a
+// change committed.
+//
+//   Transaction tx(ctx.data.Corvane);
+//   Status s = tx.status();
+//   if (s.ok()) s = tx.Execute(text);
+//   if (s.ok()) s = tx.Commit();
+//   // any early return rolls back
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "db/connection.h"
+#include "db/status.h"
+
+namespace bs {
+
+class Transaction {
+ public:
+  // Begins a transaction on the connection in `slot` (a slot of the data
+  // module, which must outlive this object). A missing or closed connection,
+  // or one already in a transaction, gives a failed status().
+  explicit Transaction(std::unique_ptr<Connection>& slot);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // Whether the transaction began (and, after a failed Execute, that error).
+  const Status& status() const { return status_; }
+  // Runs a command text inside the transaction; fails when it did not begin.
+  Status Execute(std::string_view sql);
+  // Commits; afterwards the destructor does nothing. A failed commit rolls
+  // back at once.
+  Status Commit();
+  // Rolls back now; afterwards the destructor does nothing.
+  void Rollback();
+
+ private:
+  Connection* conn_ = nullptr;  // null once finished
+  Status status_;
+};
+
+}  // namespace bs

@@ -1,0 +1,239 @@
+#include "handlers/common/copy_plan.h"
+
+#include <optional>
+
+#include "db/sql_literal.h"
+#include "db/sysgen.h"
+#include "db/text.h"
+
+namespace bs {
+namespace {
+
+const Value kNullValue;
+
+std::string KeyText(const Context& ctx, const KeyValue& k, std::span<const std::string> args) {
+  switch (k.from) {
+    case KeyValue::From::kDefCO: return ctx.DefCO();
+    case KeyValue::From::kDefBranch: return ctx.DefBranch();
+    case KeyValue::From::kTrigger: return ctx.trig.*k.trigger;
+    case KeyValue::From::kShare: return ctx.share.*k.share;
+    case KeyValue::From::kAppID: return std::to_string(ctx.svc.AppID);
+    case KeyValue::From::kArg: return k.arg < args.size() ? args[k.arg] : std::string();
+  }
+  return {};
+}
+
+std::string Replace(std::string text, std::string_view what, std::string_view with) {
+  const size_t at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
+bool IsStampColumn(std::string_view column) {
+  for (const char* s : {"DTODate", "DTOTime", "DTOUser", "DTOMacID"}) {
+    if (EqualsNoCase(column, s)) return true;
+  }
+  return false;
+}
+
+// The rows of one plan for the current trigger, ready to be written.
+class PlanWriter {
+ public:
+  PlanWriter(Context& ctx, const CopyPlan& plan, std::span<const std::string> args)
+      : ctx_(ctx), plan_(plan), table_(plan.columns()), args_(args) {}
+
+  const std::string& table() const { return table_.table(); }
+
+  // Reads HQ (when the plan reads it). False with the plan's error text.
+  bool Read() {
+    if (plan_.mode == CopyMode::kDeleteOnly) return true;
+    if (!plan_.read_hq) {
+      hq_.columns.clear();
+      hq_.rows.assign(1, {});
+      return true;
+    }
+    const std::string hq_table = plan_.hq_table != nullptr ? plan_.hq_table : table();
+    std::string sql = "SELECT * FROM " + hq_table + (plan_.nolock ? " WITH (NOLOCK)" : "") +
+                      KeyWhere(ctx_, plan_.keys, args_);
+    if (plan_.order_by != nullptr) sql += std::string(" ORDER BY ") + plan_.order_by;
+    auto& hq = ctx_.data.RemoteDB;
+    const Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Query(sql, &hq_);
+    if (s.ok()) return true;
+    return Fail(ctx_, Replace(Replace(plan_.read_error, "{table}", hq_table), "{}", s.message()));
+  }
+
+  // Appends the plan's statements; false (logged) when a value cannot be
+  // written. `rows_written` counts the row statements appended.
+  bool Write(std::vector<std::string>* out, size_t* rows_written) {
+    *rows_written = 0;
+    if (plan_.mode == CopyMode::kReplace || plan_.mode == CopyMode::kDeleteOnly) {
+      std::string del = "DELETE FROM " + table() + KeyWhere(ctx_, plan_.keys, args_);
+      if (plan_.delete_also != nullptr) del += std::string(" AND ") + plan_.delete_also;
+      out->push_back(std::move(del));
+    }
+    if (plan_.mode == CopyMode::kDeleteOnly) return true;
+    MapColumns();
+    const bool upsert = plan_.mode == CopyMode::kUpsert || !plan_.match.empty();
+    for (size_t r = 0; r < hq_.rows.size(); ++r) {
+      LiteralWriter w;
+      std::vector<std::string> values(table_.size());
+      for (size_t f = 0; f < table_.size(); ++f) {
+        if (table_[f].column != nullptr) values[f] = ValueOf(f, hq_.rows[r], w);
+      }
+      if (!w.ok()) return Fail(ctx_, "[" + table() + "] " + w.error());
+      out->push_back(upsert ? Upsert(values) : Insert(values));
+      ++*rows_written;
+    }
+    return true;
+  }
+
+ private:
+  void MapColumns() {
+    source_.assign(table_.size(), -1);
+    key_.assign(table_.size(), std::nullopt);
+    for (size_t f = 0; f < table_.size(); ++f) {
+      const char* column = table_[f].column;
+      if (column == nullptr) continue;
+      source_[f] = hq_.Find(column);
+      for (const CopyKey& k : plan_.keys) {
+        if (EqualsNoCase(k.column, column)) key_[f] = KeyText(ctx_, k.value, args_);
+      }
+      if (plan_.stamp == Stamp::kOwn && IsStampColumn(column)) key_[f] = OwnStamp(column);
+    }
+  }
+
+  std::string OwnStamp(std::string_view column) {
+    if (EqualsNoCase(column, "DTODate")) return ctx_.Today.empty() ? sg_ServerDate(ctx_) : ctx_.Today;
+    if (EqualsNoCase(column, "DTOTime")) return sg_LocalTime(ctx_);
+    if (EqualsNoCase(column, "DTOUser")) return ctx_.ServerUser;
+    return ctx_.ComputerName;
+  }
+
+  std::string ValueOf(size_t f, const std::vector<Value>& row, LiteralWriter& w) const {
+    const ColumnSpec& spec = table_[f];
+    if (key_[f]) return w.Of(Value::Text(*key_[f]), spec.kind, spec.column);
+    if (source_[f] >= 0) return w.Of(row[static_cast<size_t>(source_[f])], spec.kind, spec.column);
+    if (!plan_.read_hq && spec.default_value != nullptr) return w.Of(Value::Text(spec.default_value), spec.kind, spec.column);
+    return w.Of(kNullValue, spec.kind, spec.column);
+  }
+
+  std::string Insert(const std::vector<std::string>& values) const {
+    std::string sql = "INSERT INTO " + table() + " ( " + table_.ColumnList() + " ) VALUES ( ";
+    bool first = true;
+    for (size_t f = 0; f < table_.size(); ++f) {
+      if (table_[f].column == nullptr) continue;
+      if (!first) sql += ",";
+      first = false;
+      sql += values[f];
+    }
+    return sql + " )";
+  }
+
+  // "[c1] = v1<sep>[c2] = v2" over the named columns.
+  std::string Assignments(std::span<const char* const> columns, const std::vector<std::string>& values,
+                          const char* sep) const {
+    std::string text;
+    for (const char* c : columns) {
+      const int f = table_.FindColumn(c);
+      if (f < 0) continue;
+      if (!text.empty()) text += sep;
+      text += std::string("[") + table_[static_cast<size_t>(f)].column + "] = " + values[static_cast<size_t>(f)];
+    }
+    return text;
+  }
+
+  std::string Upsert(const std::vector<std::string>& values) const {
+    std::vector<const char*> key_columns;
+    for (const CopyKey& k : plan_.keys) key_columns.push_back(k.column);
+    const std::span<const char* const> match =
+        plan_.match.empty() ? std::span<const char* const>(key_columns) : plan_.match;
+    const std::string where = " WHERE " + Assignments(match, values, " AND ");
+    return "IF EXISTS ( SELECT [RecID] FROM " + table() + " WITH (NOLOCK)" + where + " ) UPDATE " + table() +
+           " SET " + Assignments(plan_.update, values, ", ") + where + " ELSE " + Insert(values);
+  }
+
+  Context& ctx_;
+  const CopyPlan& plan_;
+  const ColumnTable& table_;
+  std::span<const std::string> args_;
+  RowSet hq_;
+  std::vector<int> source_;                       // HQ result column of each field, -1 if none
+  std::vector<std::optional<std::string>> key_;  // a field's fixed value (key or own stamp)
+};
+
+// One plan's statements: the delete (if any) and then one per row.
+struct PlanStatements {
+  std::vector<std::string> statements;
+  size_t rows = 0;
+  size_t slice = 0;
+};
+
+bool Build(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args,
+           std::vector<PlanStatements>* out) {
+  std::vector<PlanWriter> writers;
+  writers.reserve(plans.size());
+  for (const CopyPlan* p : plans) writers.emplace_back(ctx, *p, args);
+  for (PlanWriter& w : writers) {
+    if (!w.Read()) return false;
+  }
+  out->resize(writers.size());
+  size_t i = 0;
+  for (const CopyPlan* p : plans) {
+    PlanStatements& ps = (*out)[i];
+    ps.slice = p->slice;
+    if (!writers[i].Write(&ps.statements, &ps.rows)) return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string KeyWhere(const Context& ctx, std::span<const CopyKey> keys, std::span<const std::string> args) {
+  std::string where;
+  for (const CopyKey& k : keys) {
+    where += where.empty() ? " WHERE [" : " AND [";
+    where += k.column;
+    where += "] = ";
+    where += QuotedStr(KeyText(ctx, k.value, args));
+  }
+  return where;
+}
+
+bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::vector<std::string>* out,
+               std::span<const std::string> args) {
+  std::vector<PlanStatements> built;
+  if (!Build(ctx, plans, args, &built)) return false;
+  for (PlanStatements& ps : built) {
+    for (std::string& s : ps.statements) out->push_back(std::move(s));
+  }
+  return true;
+}
+
+bool AddCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args) {
+  std::vector<std::string> statements;
+  if (!BuildCopy(ctx, plans, &statements, args)) return false;
+  for (const std::string& s : statements) sg_AddSQL(ctx, s);
+  return true;
+}
+
+bool RunCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args) {
+  std::vector<PlanStatements> built;
+  if (!Build(ctx, plans, args, &built)) return false;
+  // Each execution is one command text; a plan with slices closes an
+  // execution after every `slice` of its rows.
+  std::vector<std::string> executions(1);
+  for (const PlanStatements& ps : built) {
+    const size_t first_row = ps.statements.size() - ps.rows;
+    for (size_t k = 0; k < ps.statements.size(); ++k) {
+      std::string& text = executions.back();
+      if (!text.empty()) text += "\r\n";
+      text += ps.statements[k] + " ;";
+      const bool slice_full = ps.slice > 0 && k >= first_row && (k - first_row + 1) % ps.slice == 0;
+      if (slice_full && k + 1 < ps.statements.size()) executions.emplace_back();
+    }
+  }
+  return sg_ExecSlices(ctx, executions);
+}
+
+}  // namespace bs

@@ -1,0 +1,124 @@
+// The copy engine: the one way trigger handlers copy rows of a table from HQ
+// into the branch. A handler declares what it copies as a CopyPlan (a
+// constant) and adds what is its own around it.
+//
+// A plan names the branch table through its column list (records/), the
+// key columns that select the rows concerned and where each key value comes
+// from (the current trigger row, DefCO/DefBranch, the share settings, the
+// store application, a value the handler passes), and how the branch rows
+// are written:
+//
+//   kReplace     delete the key's branch rows (narrowed by delete_also), then
+//                write HQ's rows: inserts, or upserts by `match` when given
+//   kUpsert      per HQ row: update the branch row with the same `match`
+//                values, else insert it
+//   kInsertOnly  insert HQ's rows
+//   kDeleteOnly  delete the key's branch rows; HQ is not read
+//
+// HQ is read first ("SELECT * FROM <table> WITH (NOLOCK) WHERE <keys>"); when
+// a read fails nothing is touched and the step fails with the plan's read
+// error text. The statements of a copy travel together: AddCopy puts them
+// in the local batch after the handler's own statements (one transaction
+// with them), RunCopy runs them at once in one transaction of their own,
+// cut into several executions when the plan asks for slices.
+//
+// Values are written by the column's kind (db/sql_literal.h). Key columns
+// take the key's value; with Stamp::kOwn the four stamp columns take the
+// server's stamp; every other column takes the HQ row's value (NULL is 0,
+// false or the empty text) or, when the plan reads no HQ row, the column
+// list's default.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "db/context.h"
+#include "records/record_builder.h"
+
+namespace bs {
+
+// Where a key's value comes from.
+struct KeyValue {
+  enum class From { kDefCO, kDefBranch, kTrigger, kShare, kAppID, kArg };
+  From from;
+  std::string TriggerRow::*trigger = nullptr;  // kTrigger
+  std::string ShareSettings::*share = nullptr;  // kShare
+  size_t arg = 0;                               // kArg: index of the handler's value
+};
+
+inline constexpr KeyValue kKeyDefCO{KeyValue::From::kDefCO};
+inline constexpr KeyValue kKeyDefBranch{KeyValue::From::kDefBranch};
+// The service's store application number, as decimal text.
+inline constexpr KeyValue kKeyAppID{KeyValue::From::kAppID};
+constexpr KeyValue KeyTrigger(std::string TriggerRow::*field) { return {KeyValue::From::kTrigger, field}; }
+constexpr KeyValue KeyShare(std::string ShareSettings::*field) { return {KeyValue::From::kShare, nullptr, field}; }
+constexpr KeyValue KeyArg(size_t index) { return {KeyValue::From::kArg, nullptr, nullptr, index}; }
+
+struct CopyKey {
+  const char* column;
+  KeyValue value;
+};
+
+enum class CopyMode { kReplace, kUpsert, kInsertOnly, kDeleteOnly };
+
+enum class Stamp {
+  kAsRead,  // stamp columns are copied like any other column
+  kOwn,     // DTODate, DTOTime, DTOUser, DTOMacID: server date, local time, "BRSVR", computer name
+};
+
+struct CopyPlan {
+  const ColumnTable& (*columns)();   // the branch table and its insert columns, in order
+  std::span<const CopyKey> keys = {};  // the conditions of the delete and of the HQ read
+  CopyMode mode = CopyMode::kReplace;
+  // The read error: "{}" stands for the database's message.
+  const char* read_error = "SQL Error Reading object \"{table}\". Details: {}";
+  const char* hq_table = nullptr;    // the table read at HQ; null: the branch table
+  bool read_hq = true;               // false: one row of the column list's defaults
+  bool nolock = true;                // read WITH (NOLOCK)
+  const char* order_by = nullptr;    // e.g. "[Category0]"
+  const char* delete_also = nullptr;  // more of the delete's condition, e.g. "[Quantity] <> 0"
+  std::span<const char* const> match = {};   // upserts: the columns that find the branch row
+  std::span<const char* const> update = {};  // upserts: the columns the update assigns
+  Stamp stamp = Stamp::kAsRead;
+  size_t slice = 0;  // RunCopy: inserts per execution (0: all in one)
+};
+
+// " WHERE [c1] = 'v1' AND [c2] = 'v2'" for the keys, with values taken as
+// the plan describes (`args` are the handler's values for KeyArg).
+std::string KeyWhere(const Context& ctx, std::span<const CopyKey> keys, std::span<const std::string> args = {});
+
+// Reads HQ for every plan first, then appends all their statements (plan by
+// plan) to `out`. False, with the reason in the last error text (logged)
+// and nothing appended, when a read fails or a value cannot be written.
+bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::vector<std::string>* out,
+               std::span<const std::string> args = {});
+// BuildCopy into the local batch, after what the handler has put there.
+bool AddCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args = {});
+// BuildCopy, then runs the statements on the branch database in one
+// transaction (several executions when a plan has slices). False when a
+// read or the execution failed; a failed execution leaves the branch as it
+// was and its reason as sg_ExecSQL reports it.
+bool RunCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args = {});
+
+// Empties the local batch back to where it stood when the guard was made,
+// unless Keep() was called: a step that fails on any path leaves no half
+// change behind for the next statement to carry.
+class BatchGuard {
+ public:
+  explicit BatchGuard(std::vector<std::string>& batch) : batch_(batch), mark_(batch.size()) {}
+  ~BatchGuard() {
+    if (!kept_ && batch_.size() > mark_) batch_.resize(mark_);
+  }
+  BatchGuard(const BatchGuard&) = delete;
+  BatchGuard& operator=(const BatchGuard&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::string>& batch_;
+  size_t mark_;
+  bool kept_ = false;
+};
+
+}  // namespace bs

@@ -1,0 +1,240 @@
+#include "records/stk_columns.h"
+
+namespace bs {
+namespace {
+
+constexpr ColumnSpec kSTKKitMaster[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"KitStockCode", ColKind::kText},
+    {"KitLinkCode", ColKind::kText},
+    {"KitQty", ColKind::kDouble},
+    {"KitLinkQty", ColKind::kDouble},
+    {"KitUnits", ColKind::kInt},
+    {"KitFixedCost", ColKind::kText},
+    {"KitWaste", ColKind::kText},
+    {"KitProdItem", ColKind::kText},
+    {"KitPrintPrice", ColKind::kText},
+    {"KitPriceExcl", ColKind::kDouble},
+    {"KitPriceIncl", ColKind::kDouble},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnSpec kSTKMstSizes[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"Seq", ColKind::kInt},
+    {"SizeCode", ColKind::kText},
+    {"Quantity", ColKind::kDouble},
+    {"CostExcl", ColKind::kDouble},
+    {"CostIncl", ColKind::kDouble},
+    {"SellExcl", ColKind::kDouble},
+    {"SellIncl", ColKind::kDouble},
+};
+
+constexpr ColumnSpec kWooProductAttributes[] = {
+    {"AppId", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"AttributeId", ColKind::kInt},
+    {"Position", ColKind::kInt},
+    {"Visible", ColKind::kBareFlag},
+    {"Variation", ColKind::kBareFlag},
+    {"Options", ColKind::kText},
+};
+
+constexpr ColumnSpec kWooProductAttributeTerms[] = {
+    {"AppID", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"AttributeID", ColKind::kInt},
+    {"TermID", ColKind::kInt},
+    {"IsDefault", ColKind::kQuotedFlag},
+};
+
+constexpr ColumnSpec kWooProductDefaultAttributes[] = {
+    {"AppID", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"AttributeID", ColKind::kInt},
+    {"Name", ColKind::kText},
+    {"Option", ColKind::kText},
+};
+
+constexpr ColumnSpec kWooProductCategories[] = {
+    {"AppID", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"CategoryID", ColKind::kInt},
+    {"Name", ColKind::kText},
+    {"Slug", ColKind::kText},
+};
+
+constexpr ColumnSpec kWooProductTags[] = {
+    {"AppId", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"TagId", ColKind::kInt},
+    {"Name", ColKind::kText},
+    {"Slug", ColKind::kText},
+    {"Description", ColKind::kText},
+};
+
+constexpr ColumnSpec kWooRelatedProducts[] = {
+    {"AppId", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"RelatedId", ColKind::kInt},
+};
+
+constexpr ColumnSpec kWooUpSellProducts[] = {
+    {"AppId", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"UpSellId", ColKind::kInt},
+};
+
+constexpr ColumnSpec kWooCrossSellProducts[] = {
+    {"AppId", ColKind::kInt},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"ProductId", ColKind::kInt},
+    {"CrossSellId", ColKind::kInt},
+};
+
+// A new balance row holds nothing: zero quantities, a single blank in the
+// supplier, invoice and bin location texts.
+constexpr ColumnSpec kSTKBalance[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"WH", ColKind::kText},
+    {"Onhand", ColKind::kDouble, "0"},
+    {"SalesOrder", ColKind::kDouble, "0"},
+    {"PurOrder", ColKind::kDouble, "0"},
+    {"Laybye", ColKind::kDouble, "0"},
+    {"Dispatch", ColKind::kDouble, "0"},
+    {"Consignment", ColKind::kDouble, "0"},
+    {"Unpacked", ColKind::kDouble, "0"},
+    {"Intransit", ColKind::kDouble, "0"},
+    {"LastSupplier", ColKind::kText, " "},
+    {"LastQuantity", ColKind::kDouble, "0"},
+    {"LastCostExcl", ColKind::kDouble, "0"},
+    {"LastInvoiceNo", ColKind::kText, " "},
+    {"LastGRVNo", ColKind::kInt, "0"},
+    {"BinLoc1", ColKind::kText, " "},
+    {"BinLoc2", ColKind::kText, " "},
+    {"Binloc3", ColKind::kText, " "},
+    {"Binloc4", ColKind::kText, " "},
+    {"Binloc5", ColKind::kText, " "},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+    {"Onhand01", ColKind::kDouble, "0"},
+    {"Onhand02", ColKind::kDouble, "0"},
+    {"Onhand03", ColKind::kDouble, "0"},
+    {"Onhand04", ColKind::kDouble, "0"},
+    {"Onhand05", ColKind::kDouble, "0"},
+    {"Onhand06", ColKind::kDouble, "0"},
+    {"Onhand07", ColKind::kDouble, "0"},
+    {"Onhand08", ColKind::kDouble, "0"},
+    {"Onhand09", ColKind::kDouble, "0"},
+    {"Onhand10", ColKind::kDouble, "0"},
+    {"Onhand11", ColKind::kDouble, "0"},
+    {"Onhand12", ColKind::kDouble, "0"},
+    {"Onhand13", ColKind::kDouble, "0"},
+    {"Onhand14", ColKind::kDouble, "0"},
+    {"Onhand15", ColKind::kDouble, "0"},
+    {"Onhand16", ColKind::kDouble, "0"},
+    {"Onhand17", ColKind::kDouble, "0"},
+    {"Onhand18", ColKind::kDouble, "0"},
+    {"Onhand19", ColKind::kDouble, "0"},
+    {"Onhand20", ColKind::kDouble, "0"},
+    {"Onhand21", ColKind::kDouble, "0"},
+    {"Onhand22", ColKind::kDouble, "0"},
+    {"Onhand23", ColKind::kDouble, "0"},
+    {"Onhand24", ColKind::kDouble, "0"},
+    {"Onhand25", ColKind::kDouble, "0"},
+    {"Onhand26", ColKind::kDouble, "0"},
+    {"Onhand27", ColKind::kDouble, "0"},
+    {"Onhand28", ColKind::kDouble, "0"},
+    {"Onhand29", ColKind::kDouble, "0"},
+    {"Onhand30", ColKind::kDouble, "0"},
+    {"Onhand31", ColKind::kDouble, "0"},
+    {"Damaged", ColKind::kDouble, "0"},
+    {"Cases", ColKind::kDouble, "0"},
+    {"Weight", ColKind::kDouble, "0"},
+    {"SplitQty", ColKind::kDouble, "0"},
+};
+
+}  // namespace
+
+const ColumnTable& STKKitMasterColumns() {
+  static const ColumnTable table("STKKitMaster", kSTKKitMaster);
+  return table;
+}
+
+const ColumnTable& STKMstSizesColumns() {
+  static const ColumnTable table("STKMstSizes", kSTKMstSizes);
+  return table;
+}
+
+const ColumnTable& WooProductAttributesColumns() {
+  static const ColumnTable table("WooProductAttributes", kWooProductAttributes);
+  return table;
+}
+
+const ColumnTable& WooProductAttributeTermsColumns() {
+  static const ColumnTable table("WooProductAttributeTerms", kWooProductAttributeTerms);
+  return table;
+}
+
+const ColumnTable& WooProductDefaultAttributesColumns() {
+  static const ColumnTable table("WooProductDefaultAttributes", kWooProductDefaultAttributes);
+  return table;
+}
+
+const ColumnTable& WooProductCategoriesColumns() {
+  static const ColumnTable table("WooProductCategories", kWooProductCategories);
+  return table;
+}
+
+const ColumnTable& WooProductTagsColumns() {
+  static const ColumnTable table("WooProductTags", kWooProductTags);
+  return table;
+}
+
+const ColumnTable& WooRelatedProductsColumns() {
+  static const ColumnTable table("WooRelatedProducts", kWooRelatedProducts);
+  return table;
+}
+
+const ColumnTable& WooUpSellProductsColumns() {
+  static const ColumnTable table("WooUpSellProducts", kWooUpSellProducts);
+  return table;
+}
+
+const ColumnTable& WooCrossSellProductsColumns() {
+  static const ColumnTable table("WooCrossSellProducts", kWooCrossSellProducts);
+  return table;
+}
+
+const ColumnTable& STKBalanceColumns() {
+  static const ColumnTable table("STKBalance", kSTKBalance);
+  return table;
+}
+
+}  // namespace bs

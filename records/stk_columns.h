@@ -1,0 +1,25 @@
+// The column lists of the stock tables that trigger handlers copy from HQ
+// without a record builder of their own: each table's columns, in insert
+// order, with their kinds and defaults, in one place (the copy plans of
+// handlers/ refer to them).
+#pragma once
+
+#include "records/record_builder.h"
+
+namespace bs {
+
+const ColumnTable& STKKitMasterColumns();  // components of a kit item
+const ColumnTable& STKMstSizesColumns();   // size rows of a size item
+const ColumnTable& STKBalanceColumns();    // on-hand balance per warehouse, zero defaults
+
+// The online-store product data of an item, per store application.
+const ColumnTable& WooProductAttributesColumns();
+const ColumnTable& WooProductAttributeTermsColumns();
+const ColumnTable& WooProductDefaultAttributesColumns();
+const ColumnTable& WooProductCategoriesColumns();
+const ColumnTable& WooProductTagsColumns();
+const ColumnTable& WooRelatedProductsColumns();
+const ColumnTable& WooUpSellProductsColumns();
+const ColumnTable& WooCrossSellProductsColumns();
+
+}  // namespace bs
