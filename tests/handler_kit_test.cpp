@@ -1,0 +1,259 @@
+// The handler kit on real embedded databases: copy plans (replace, upsert,
+// delete, slices in one transaction, a failed read that touches nothing),
+// the transaction object, the literals every statement is built from, and
+// comparisons without regard to case.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "db/sql_literal.h"
+#include "db/sysgen.h"
+#include "db/text.h"
+#include "db/transaction.h"
+#include "handlers/common/copy_plan.h"
+#include "records/stk_columns.h"
+#include "support/test_support.h"
+#include "triggers/sys_control.h"
+
+namespace bs {
+namespace {
+
+// ---- Literals -----------------------------------------------------------
+
+TEST(NumberText, GeneralFormWithUpTo15DigitsAndAnExponentWhereNeeded) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {12.5, "12.5"},
+      {-3, "-3"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {123456789012345, "123456789012345"},
+      {1234567890123456, "1.23456789012346e+15"},
+      {1e70, "1e+70"},
+      {1e-20, "1e-20"},
+      {-2.5e-300, "-2.5e-300"},
+      {0.0001, "0.0001"},
+      {std::numeric_limits<double>::max(), "1.79769313486232e+308"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    ASSERT_TRUE(FormatNumber(c.v, &text)) << c.text;
+    EXPECT_EQ(text, c.text);
+  }
+  for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+    std::string text = "unchanged";
+    EXPECT_FALSE(FormatNumber(bad, &text));
+    EXPECT_EQ(text, "unchanged");
+  }
+}
+
+TEST(LiteralWriter, RefusesWhatNoStatementCanCarryNamingTheColumn) {
+  LiteralWriter w;
+  EXPECT_EQ(w.Text("O'Brien", "Name"), "'O''Brien'");
+  EXPECT_EQ(w.Of(Value::Float(2.5), ColKind::kDouble, "Qty"), "'2.5'");
+  EXPECT_EQ(w.Of(Value::Text("7"), ColKind::kInt, "Seq"), "'7'");
+  EXPECT_EQ(w.Of(Value::Int(1), ColKind::kBareFlag, "Visible"), "-1");
+  EXPECT_EQ(w.Of(Value::Null(), ColKind::kQuotedFlag, "IsDefault"), "'0'");
+  EXPECT_TRUE(w.ok());
+
+  w.Text(std::string("Half\0Half", 9), "Description2");
+  w.Number(std::numeric_limits<double>::infinity(), "KitQty");
+  ASSERT_FALSE(w.ok());
+  EXPECT_EQ(w.error(), "Column [Description2] holds a NUL character");  // the first one stays
+
+  LiteralWriter n;
+  n.Of(Value::Float(-std::numeric_limits<double>::infinity()), ColKind::kDouble, "KitQty");
+  EXPECT_EQ(n.error(), "Column [KitQty] holds a number that is not finite (-Inf)");
+}
+
+TEST(TextNoCase, FoldsEveryLetter) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"café crème", "CAFÉ CRÈME", true},
+      {"ångström", "ÅNGSTRÖM", true},
+      {"σίσυφος", "ΣΊΣΥΦΟΣ", true},  // final sigma folds like sigma
+      {"Ärger", "ärger", true},
+      {"Ärger", "Arger", false},  // an accent is no letter case
+      {"STKMST", "stkmst", true},
+      {"abc", "abd", false},
+      {"abc", "ab", false},
+      {"", "", true},
+      {"\xff", "\xff", true},   // bytes that start no character compare as bytes
+      {"\xff", "\xfe", false},
+      {"\xc3", "\xc3\xa9", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(EqualsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+  }
+}
+
+// ---- Transactions ---------------------------------------------------------
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { f_.OpenBranchAndHq(); }
+  Context& c() { return *f_.ctx; }
+  size_t Count(const std::string& db, const std::string& sql) { return f_.Rows(db, sql).size(); }
+  std::vector<std::string> Lines(const std::string& db, const std::string& sql) {
+    std::vector<std::string> out;
+    for (const auto& row : f_.Rows(db, sql).rows) {
+      std::string line;
+      for (size_t i = 0; i < row.size(); ++i) line += (i > 0 ? "|" : "") + row[i].AsText();
+      out.push_back(line);
+    }
+    return out;
+  }
+  test::SuiteFixture f_;
+};
+
+TEST_F(KitTest, TransactionRollsBackUnlessCommitted) {
+  {
+    Transaction tx(c().data.Corvane);
+    ASSERT_TRUE(tx.status().ok());
+    EXPECT_TRUE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('A')").ok());
+  }  // goes out of scope uncommitted
+  EXPECT_EQ(Count("branch", "SELECT * FROM SYSTAX"), 0u);
+  EXPECT_FALSE(c().data.Corvane->InTransaction());
+  {
+    Transaction tx(c().data.Corvane);
+    EXPECT_TRUE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('B')").ok());
+    // A second transaction on the same connection is refused, not nested.
+    Transaction inner(c().data.Corvane);
+    EXPECT_FALSE(inner.status().ok());
+    EXPECT_FALSE(inner.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('C')").ok());
+    EXPECT_TRUE(tx.Commit().ok());
+    EXPECT_FALSE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('D')").ok());  // ended
+  }
+  EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
+  c().data.CloseALLDatabases(c(), "N");
+  Transaction closed(c().data.Corvane);
+  EXPECT_EQ(closed.status().message(), "Connection is not open");
+}
+
+// ---- Copy plans -------------------------------------------------------------
+
+constexpr CopyKey kSizeKeys[] = {
+    {"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"StockCode", KeyTrigger(&TriggerRow::StockCode)}};
+
+void AddHqSizes(test::SuiteFixture& f, const std::vector<std::string>& codes) {
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const std::string seq = std::to_string(i + 1);
+    f.Exec("hq", "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [Seq], [SizeCode], [Quantity]) "
+                 "VALUES ('01', '001', 'TEE', '" + seq + "', " + seq + ", '" + codes[i] + "', 1.5)");
+  }
+}
+
+TEST_F(KitTest, ReplaceWritesHqRowsWithKeyValuesAndKinds) {
+  f_.Exec("branch", "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [SizeCode]) VALUES "
+                    "('01', '001', 'TEE', 'x', 'OLD'), ('01', '001', 'CAP', 'x', 'KEPT')");
+  AddHqSizes(f_, {"S", "M"});
+  c().trig.StockCode = "TEE";
+  const CopyPlan plan{.columns = STKMstSizesColumns, .keys = kSizeKeys, .order_by = "[Seq]"};
+  ASSERT_TRUE(RunCopy(c(), {&plan}));
+  EXPECT_EQ(Lines("branch", "SELECT StockCode, LinkCode, Seq, SizeCode, Quantity FROM STKMstSizes ORDER BY RecID"),
+            (std::vector<std::string>{"CAP|x|0|KEPT|0", "TEE|1|1|S|1.5", "TEE|2|2|M|1.5"}));
+
+  // Delete only: the key's rows go, HQ is not asked.
+  const CopyPlan remove{.columns = STKMstSizesColumns, .keys = kSizeKeys, .mode = CopyMode::kDeleteOnly,
+                        .hq_table = "NoSuchTable"};
+  ASSERT_TRUE(RunCopy(c(), {&remove}));
+  EXPECT_EQ(Lines("branch", "SELECT StockCode FROM STKMstSizes"), std::vector<std::string>{"CAP"});
+}
+
+TEST_F(KitTest, SlicesRunInOneTransactionSoALateFailureUndoesAll) {
+  f_.Exec("branch", "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [SizeCode]) VALUES "
+                    "('01', '001', 'TEE', 'x', 'OLD')");
+  // The branch refuses a second row with the same size code: the fifth HQ
+  // row fails in the third slice.
+  f_.Exec("branch", "CREATE UNIQUE INDEX OneSize ON STKMstSizes (StockCode, SizeCode)");
+  AddHqSizes(f_, {"XS", "S", "M", "L", "S"});
+  c().trig.StockCode = "TEE";
+  const CopyPlan plan{.columns = STKMstSizesColumns, .keys = kSizeKeys, .order_by = "[Seq]", .slice = 2};
+  EXPECT_FALSE(RunCopy(c(), {&plan}));
+  EXPECT_TRUE(StartsWithNoCase(c().LastError, "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : "));
+  EXPECT_EQ(Lines("branch", "SELECT SizeCode FROM STKMstSizes"), std::vector<std::string>{"OLD"});
+  // SQLError.TXT holds the slice that failed: the fifth row alone.
+  std::ifstream failed(c().WorkFolder + "SQLError.TXT");
+  const std::string text((std::istreambuf_iterator<char>(failed)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("DELETE"), std::string::npos) << text;
+  EXPECT_NE(text.find("'5','5','S'"), std::string::npos) << text;
+  EXPECT_EQ(text.find("'4','4','L'"), std::string::npos) << text;
+
+  // Without the duplicate the same plan writes all five rows.
+  f_.Exec("hq", "UPDATE STKMstSizes SET [SizeCode] = 'XL' WHERE [Seq] = 5");
+  ASSERT_TRUE(RunCopy(c(), {&plan}));
+  EXPECT_EQ(Count("branch", "SELECT * FROM STKMstSizes"), 5u);
+}
+
+TEST_F(KitTest, AFailedReadTouchesNothing) {
+  f_.Exec("branch", "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [SizeCode]) VALUES "
+                    "('01', '001', 'TEE', 'x', 'OLD')");
+  AddHqSizes(f_, {"S"});
+  c().trig.StockCode = "TEE";
+  const CopyPlan good{.columns = STKMstSizesColumns, .keys = kSizeKeys};
+  const CopyPlan bad{.columns = STKMstSizesColumns, .keys = kSizeKeys, .read_error = "[step] Reading {table}:\r{}",
+                     .hq_table = "STKMissing"};
+  c().batch1 = {"SELECT 1 ;"};
+  EXPECT_FALSE(AddCopy(c(), {&good, &bad}));
+  EXPECT_EQ(c().batch1, std::vector<std::string>{"SELECT 1 ;"});  // nothing of either plan added
+  EXPECT_TRUE(StartsWithNoCase(c().LastError, "[step] Reading STKMissing:\r")) << c().LastError;
+  EXPECT_TRUE(f_.ui.Logged(c().LastError));
+  EXPECT_FALSE(RunCopy(c(), {&good, &bad}));
+  EXPECT_EQ(Lines("branch", "SELECT SizeCode FROM STKMstSizes"), std::vector<std::string>{"OLD"});
+}
+
+TEST_F(KitTest, UpsertUpdatesTheMatchingRowAndInsertsTheRest) {
+  constexpr CopyKey keys[] = {{"CO", kKeyDefCO}, {"Branch", KeyShare(&ShareSettings::SHSTK)}, {"WH", KeyArg(0)},
+                              {"StockCode", KeyTrigger(&TriggerRow::StockCode)}};
+  constexpr const char* touch[] = {"DTODate", "DTOUser"};
+  const CopyPlan plan{.columns = STKBalanceColumns, .keys = keys, .mode = CopyMode::kUpsert, .read_hq = false,
+                      .update = touch, .stamp = Stamp::kOwn};
+  c().share.SHSTK = "002";
+  c().trig.StockCode = "O'NEIL";
+  const std::string wh = "W1";
+  EXPECT_EQ(KeyWhere(c(), keys, {&wh, 1}),
+            " WHERE [CO] = '01' AND [Branch] = '002' AND [WH] = 'W1' AND [StockCode] = 'O''NEIL'");
+  f_.Exec("branch", "INSERT INTO STKBalance ([CO], [Branch], [StockCode], [WH], [Onhand], [DTODate], [DTOUser]) "
+                    "VALUES ('01', '002', 'O''NEIL', 'W1', 7, '2020/01/01', 'OLD')");
+  ASSERT_TRUE(RunCopy(c(), {&plan}, {&wh, 1}));
+  const std::string other = "W2";
+  ASSERT_TRUE(RunCopy(c(), {&plan}, {&other, 1}));
+  EXPECT_EQ(Lines("branch", "SELECT WH, Onhand, LastSupplier, LinkCode, DTODate, DTOUser, DTOMacID FROM STKBalance "
+                            "ORDER BY WH"),
+            (std::vector<std::string>{"W1|7|||2024/05/31|BRSVR|", "W2|0| ||2024/05/31|BRSVR|TESTPC"}));
+}
+
+// ---- Values at the edges through a whole dispatch ---------------------------
+
+TEST_F(KitTest, ANulCharacterInAnHqTextFailsTheTriggerNamingTheColumn) {
+  f_.Exec("branch", "INSERT INTO SYSBrShare ([CO], [Branch], [SHSTK]) VALUES ('01', '001', '001');"
+                    "INSERT INTO STKMaster ([CO], [Branch], [StockType], [StockCode], [LinkCode], [Description1], "
+                    "[Units]) VALUES ('01', '001', 'S', 'CAFE', '', 'Cafe', 1)");
+  f_.Exec("hq", "INSERT INTO STKMaster ([CO], [Branch], [StockType], [StockCode], [LinkCode], [Description1], "
+                "[Description2], [Units]) VALUES ('01', '001', 'S', 'CAFE', '', 'Cafe', 'Half' || char(0) || 'Half', 1),"
+                "('01', '001', 'S', 'NEW', '', 'Nul' || char(0) || 'Item', '', 1);"
+                "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode]) VALUES "
+                "('0', '01', '001', 'STKMST', 'CAFE', ''), ('0', '01', '001', 'STKMST', 'NEW', '')");
+  c().Today = sg_ServerDate(c());
+  EXPECT_TRUE(sc_ReadTriggers(c()).ok());
+  EXPECT_EQ(Lines("hq", "SELECT Status, ReturnMsg FROM SVRTrig ORDER BY RecID"),
+            (std::vector<std::string>{"2|[stkms_UpdateItem] Column [Description2] holds a NUL character",
+                                      "2|90 - Column [Description1] holds a NUL character"}));
+  EXPECT_EQ(Lines("branch", "SELECT StockCode, Description2 FROM STKMaster"), std::vector<std::string>{"CAFE|"});
+  EXPECT_EQ(Count("branch", "SELECT * FROM SYSAUDIT"), 0u);
+}
+
+}  // namespace
+}  // namespace bs
