@@ -1,7 +1,5 @@
 #include "db/embedded_suite.h"
 
-#include <sqlite3.h>
-
 #include "db/sqlite_connection.h"
 #include "platform/platform.h"
 
@@ -9,19 +7,19 @@ namespace bs {
 
 std::string EmbeddedSuite::Path(const std::string& file) const { return ResolvePath(folder, file); }
 
+DbSettings EmbeddedSuite::Settings(const std::string& file, const std::string& connector) const {
+  DbSettings d;
+  d.connector = connector;
+  d.database = file;
+  d.base_dir = folder;
+  return d;
+}
+
 Status CreateEmbeddedDatabase(const std::string& path, std::string_view schema, const Clock& clock) {
   if (platform::FileExists(path)) return Status::Error("Database file already exists: " + path);
   const std::string_view text = SchemaText(schema);
   if (text.empty()) return Status::Error("Unknown schema: " + std::string(schema));
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    std::string msg = db != nullptr ? sqlite3_errmsg(db) : "cannot create";
-    sqlite3_close(db);
-    return Status::Error(msg);
-  }
-  // Write-ahead logging: readers never wait for the branch server's writes.
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  if (Status s = CreateSqliteDatabase(path); !s.ok()) return s;
   auto conn = MakeSqliteConnection(path, clock);
   Status s = conn->Open();
   if (s.ok()) s = conn->Begin();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/connection.h"
 #include "db/status.h"
 
 namespace bs {
@@ -26,6 +27,9 @@ struct EmbeddedSuite {
   std::string common = "common.db", hq = "hq.db", branch = "branch.db", hq_pin = "hq_pin.db",
               branch_pin = "branch_pin.db";
   std::string Path(const std::string& file) const;
+  // Settings that open one of the files through the named connector: the
+  // embedded engine ("SQLite") or an ODBC driver for SQLite files ("SQLite3").
+  DbSettings Settings(const std::string& file, const std::string& connector = "SQLite") const;
 };
 
 // Creates the folder (if needed) and the five databases in it.

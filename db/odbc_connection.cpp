@@ -93,6 +93,9 @@ bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 // Replaces each ":Name" outside quoted literals, bracketed or double-quoted
 // names and comments by '?', collecting the values in order of appearance.
+// A NULL value is written as the literal NULL instead: a bound NULL carries
+// the type it is bound with, and SQL Server converts no character type into
+// varbinary (a picture without data), while the literal goes into any column.
 Status ToPositional(std::string_view sql, const std::vector<Param>& params, std::string* out,
                     std::vector<const Value*>* values) {
   out->clear();
@@ -118,8 +121,12 @@ Status ToPositional(std::string_view sql, const std::vector<Param>& params, std:
       const std::string_view name = sql.substr(i + 1, end - i - 1);
       auto it = std::find_if(params.begin(), params.end(), [&](const Param& p) { return EqualsNoCase(p.name, name); });
       if (it == params.end()) return Status::Error("No value for parameter :" + std::string(name));
-      values->push_back(&it->value);
-      out->push_back('?');
+      if (it->value.IsNull()) {
+        out->append("NULL");
+      } else {
+        values->push_back(&it->value);
+        out->push_back('?');
+      }
       i = end;
       continue;
     }

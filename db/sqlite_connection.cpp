@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "db/text.h"
 #include "db/tsql.h"
@@ -10,6 +11,52 @@
 
 namespace bs {
 namespace {
+
+// Owns one object of the SQLite library and releases it when it goes:
+// move-only, so that every path out of a function gives the object back.
+template <typename T, auto Release>
+class Owned {
+ public:
+  Owned() = default;
+  explicit Owned(T* p) : p_(p) {}
+  ~Owned() { reset(); }
+  Owned(Owned&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  Owned& operator=(Owned&& o) noexcept {
+    if (this != &o) {
+      reset();
+      p_ = std::exchange(o.p_, nullptr);
+    }
+    return *this;
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  void reset() {
+    if (p_ != nullptr) Release(p_);
+    p_ = nullptr;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+void FreeText(char* p) { sqlite3_free(p); }
+
+using Statement = Owned<sqlite3_stmt, sqlite3_finalize>;  // a prepared statement
+using Database = Owned<sqlite3, sqlite3_close_v2>;         // an open database file
+using ErrorText = Owned<char, FreeText>;                   // a message the library allocated
+
+// Opens a database file; on failure the message is the library's reason.
+Status OpenDatabase(const std::string& path, int flags, Database* out) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Database db(raw);  // a failed open may still hand out a handle to close
+  if (rc != SQLITE_OK) return Status::Error(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+  *out = std::move(db);
+  return Status::OK();
+}
 
 ColumnKind KindOfDeclType(const char* decl) {
   if (decl == nullptr) return ColumnKind::kUnknown;
@@ -32,38 +79,32 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   Status Open() override {
     Close();
     // The database must exist: a connection never creates one.
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-      std::string msg = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-      sqlite3_close(db);
-      return Status::Error(msg + " (" + path_ + ")");
+    if (Status s = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_); !s.ok()) {
+      return Status::Error(s.message() + " (" + path_ + ")");
     }
-    db_ = db;
-    sqlite3_busy_timeout(db_, 15000);
-    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_.get(), 15000);
+    sqlite3_extended_result_codes(db_.get(), 0);
     return Status::OK();
   }
 
   void Close() override {
-    if (db_ == nullptr) return;
-    if (in_tx_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!db_) return;
+    if (in_tx_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     in_tx_ = false;
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    db_.reset();
   }
 
-  bool IsOpen() const override { return db_ != nullptr; }
+  bool IsOpen() const override { return static_cast<bool>(db_); }
 
   Status Query(std::string_view sql, RowSet* out) override { return Query(sql, {}, out); }
   Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) override {
     out->clear();
-    if (db_ == nullptr) return Status::Error("Connection is not open");
+    if (!db_) return Status::Error("Connection is not open");
     return tsql::RunScript(sql, clock_.Now(), params, *this, out);
   }
   Status Execute(std::string_view sql) override { return Execute(sql, {}); }
   Status Execute(std::string_view sql, const std::vector<Param>& params) override {
-    if (db_ == nullptr) return Status::Error("Connection is not open");
+    if (!db_) return Status::Error("Connection is not open");
     return tsql::RunScript(sql, clock_.Now(), params, *this, nullptr);
   }
 
@@ -77,14 +118,14 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
 
  private:
   Status Simple(const char* sql, bool starts) {
-    if (db_ == nullptr) return Status::Error("Connection is not open");
+    if (!db_) return Status::Error("Connection is not open");
     Recorded(sql, {});
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-      std::string msg = err != nullptr ? err : "error";
-      sqlite3_free(err);
-      if (!starts) in_tx_ = !sqlite3_get_autocommit(db_);
-      return Status::Error(msg);
+    char* raw_err = nullptr;
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &raw_err);
+    const ErrorText err(raw_err);
+    if (rc != SQLITE_OK) {
+      if (!starts) in_tx_ = !sqlite3_get_autocommit(db_.get());
+      return Status::Error(err ? err.get() : "error");
     }
     in_tx_ = starts;
     return Status::OK();
@@ -92,12 +133,13 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
 
   Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) override {
     Recorded(sql, params);
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
-      return Status::Error(sqlite3_errmsg(db_));
-    }
-    if (st == nullptr) return Status::OK();  // nothing but blanks or comments
+    const int prepared = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+    const Statement stmt(raw);
+    if (prepared != SQLITE_OK) return Status::Error(sqlite3_errmsg(db_.get()));
+    if (!stmt) return Status::OK();  // nothing but blanks or comments
+    sqlite3_stmt* const st = stmt.get();
     for (int p = 1, np = sqlite3_bind_parameter_count(st); p <= np; ++p) {
       const char* name = sqlite3_bind_parameter_name(st, p);
       if (name == nullptr) continue;
@@ -105,10 +147,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
       for (const auto& prm : params) {
         if (EqualsNoCase(prm.name, name + 1)) { found = &prm; break; }
       }
-      if (found == nullptr) {
-        sqlite3_finalize(st);
-        return Status::Error(std::string("No value for parameter ") + name);
-      }
+      if (found == nullptr) return Status::Error(std::string("No value for parameter ") + name);
       const Value& v = found->value;
       switch (v.kind) {
         case Value::Kind::kNull: sqlite3_bind_null(st, p); break;
@@ -150,14 +189,12 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
       }
       rows->rows.push_back(std::move(row));
     }
-    Status result = rc == SQLITE_DONE ? Status::OK() : Status::Error(sqlite3_errmsg(db_));
-    sqlite3_finalize(st);
-    return result;
+    return rc == SQLITE_DONE ? Status::OK() : Status::Error(sqlite3_errmsg(db_.get()));
   }
 
   std::string path_;
   const Clock& clock_;
-  sqlite3* db_ = nullptr;
+  Database db_;
   bool in_tx_ = false;
 };
 
@@ -167,6 +204,14 @@ std::string ResolvePath(const std::string& base_dir, const std::string& name) {
   std::filesystem::path p(name);
   if (p.is_relative() && !base_dir.empty()) p = std::filesystem::path(base_dir) / p;
   return p.lexically_normal().string();
+}
+
+Status CreateSqliteDatabase(const std::string& path) {
+  Database db;
+  if (Status s = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db); !s.ok()) return s;
+  // Write-ahead logging: readers never wait for the branch server's writes.
+  sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  return Status::OK();
 }
 
 std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock) {

@@ -11,6 +11,10 @@ namespace bs {
 
 std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock);
 
+// Creates an empty database file (or opens an existing one) in write-ahead
+// logging mode. Connections never create files; the suite's tools do.
+Status CreateSqliteDatabase(const std::string& path);
+
 // Resolves a database file name against a folder when it is relative.
 std::string ResolvePath(const std::string& base_dir, const std::string& name);
 

@@ -1,6 +1,11 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>  // the ODBC headers of Windows need its types first
+#endif
+#include <sql.h>
+#include <sqlext.h>
 
 #include <filesystem>
 #include <random>
@@ -33,7 +38,24 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-SuiteFixture::SuiteFixture() {
+bool OdbcDriverRegistered(const std::string& name) {
+  SQLHENV env = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  bool found = false;
+  SQLCHAR driver[256], attrs[1024];
+  SQLSMALLINT driver_len = 0, attrs_len = 0;
+  SQLUSMALLINT dir = SQL_FETCH_FIRST;
+  while (!found &&
+         SQL_SUCCEEDED(SQLDrivers(env, dir, driver, sizeof driver, &driver_len, attrs, sizeof attrs, &attrs_len))) {
+    found = name == reinterpret_cast<char*>(driver);
+    dir = SQL_FETCH_NEXT;
+  }
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return found;
+}
+
+SuiteFixture::SuiteFixture(const std::string& connector) {
   Status s = CreateEmbeddedSuite(dir.path() + "/suite", clock, &suite);
   EXPECT_TRUE(s.ok()) << s.message();
   ctx = std::make_unique<Context>(clock, ui);
@@ -43,18 +65,11 @@ SuiteFixture::SuiteFixture() {
   ctx->MacAddress = "00-1A-2B-3C-4D-5E";
   ctx->svc.DefCO = "01";
   ctx->svc.DefBranch = "001";
-  auto settings = [&](const std::string& file) {
-    DbSettings d;
-    d.connector = "SQLite";
-    d.database = file;
-    d.base_dir = suite.folder;
-    return d;
-  };
-  ctx->data.common_settings = settings(suite.common);
-  ctx->data.branch_settings = settings(suite.branch);
-  ctx->data.hq_settings = settings(suite.hq);
-  ctx->data.branch_vpn_settings = settings(suite.branch_pin);
-  ctx->data.hq_vpn_settings = settings(suite.hq_pin);
+  ctx->data.common_settings = suite.Settings(suite.common, connector);
+  ctx->data.branch_settings = suite.Settings(suite.branch, connector);
+  ctx->data.hq_settings = suite.Settings(suite.hq, connector);
+  ctx->data.branch_vpn_settings = suite.Settings(suite.branch_pin, connector);
+  ctx->data.hq_vpn_settings = suite.Settings(suite.hq_pin, connector);
 }
 
 SuiteFixture::~SuiteFixture() {

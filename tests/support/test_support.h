@@ -36,10 +36,18 @@ class TempDir {
   std::string path_;
 };
 
-// An embedded suite and a context for company "01", branch "001", with the
-// branch and HQ connections open (or the common one when asked).
+// The SQLite ODBC driver (libsqliteodbc) that the ODBC engine is tested with.
+inline constexpr char kSqliteOdbcDriver[] = "SQLite3";
+
+// True when the ODBC driver manager lists a driver of that name.
+bool OdbcDriverRegistered(const std::string& name);
+
+// An embedded suite and a context for company "01", branch "001". The
+// context's five databases go through `connector`: "SQLite" for the embedded
+// engine, an ODBC driver name (kSqliteOdbcDriver) for the ODBC engine on the
+// same files.
 struct SuiteFixture {
-  SuiteFixture();
+  explicit SuiteFixture(const std::string& connector = "SQLite");
   ~SuiteFixture();
   TempDir dir;
   ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
@@ -48,10 +56,11 @@ struct SuiteFixture {
   std::unique_ptr<Context> ctx;
 
   // Runs T-SQL straight on a database of the suite ("common", "hq", "branch",
-  // "hq_pin", "branch_pin"); fails the test on error.
+  // "hq_pin", "branch_pin") through the embedded engine, whatever the
+  // context's connector; fails the test on error.
   void Exec(const std::string& db, const std::string& sql);
   RowSet Rows(const std::string& db, const std::string& sql);
-  // Opens branch and HQ through the data module.
+  // Opens branch and HQ through the data module (the context's connector).
   void OpenBranchAndHq();
 };
 
