@@ -27,18 +27,13 @@ class TvData {
   // The connections. A slot is empty until its first open.
   std::unique_ptr<Connection> Corvane, VPN, RemoteDB, RemoteVPN, CorvaneCommon, PosDailyStats;
 
-  // Read queries, by the connection they belong to.
-  Query vLoadQuery1{&Corvane}, vLoadQuery2{&Corvane}, vQuery1{&Corvane}, vQuery2{&Corvane}, vQuery3{&Corvane},
-      vQuery4{&Corvane}, vQuery5{&Corvane}, vQuery6{&Corvane}, vQuery7{&Corvane}, vQuery8{&Corvane},
-      vQuery9{&Corvane}, vQuery10{&Corvane}, vQuery11{&Corvane}, vQuery12{&Corvane}, vBulkSQL{&Corvane},
-      vQryImages{&Corvane};
-  Query vpnQuery1{&VPN}, vpnQuery2{&VPN}, vpnQuery3{&VPN};
-  Query rQryTrig{&RemoteDB}, rQuery1{&RemoteDB}, rQuery2{&RemoteDB}, rQuery3{&RemoteDB}, rQuery4{&RemoteDB},
-      rQuery5{&RemoteDB}, rQuery6{&RemoteDB}, rQuery7{&RemoteDB}, rQuery8{&RemoteDB}, rQuery9{&RemoteDB},
-      rQuery10{&RemoteDB}, rQuery11{&RemoteDB}, rQuery12{&RemoteDB}, rQryImages{&RemoteDB};
-  Query remVPNQuery1{&RemoteVPN}, remVPNQuery2{&RemoteVPN}, remVPNQuery3{&RemoteVPN};
-  Query cmnQuery1{&CorvaneCommon}, cmnQuery2{&CorvaneCommon}, cmnQuery3{&CorvaneCommon};
-  Query posdsLoadQuery1{&PosDailyStats}, posdsQuery1{&PosDailyStats};
+  // Read queries, by the connection they belong to. A routine that needs a
+  // query of its own for a while makes one (Query q(&Corvane)); these are
+  // the ones shared routines keep using across calls.
+  Query vLoadQuery1{&Corvane}, vLoadQuery2{&Corvane}, vQuery2{&Corvane}, vQuery3{&Corvane}, vQuery11{&Corvane},
+      vQuery12{&Corvane};
+  Query rQryTrig{&RemoteDB};
+  Query cmnQuery1{&CorvaneCommon};
 
   // Every statement any connection runs goes to this recorder when set
   // (benchmark floor).

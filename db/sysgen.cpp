@@ -247,6 +247,14 @@ int sg_GetPeriod(Context& ctx, const std::string& date) {
   return result;
 }
 
+void sg_SetTodayAndPeriod(Context& ctx) {
+  ctx.Today = sg_ServerDate(ctx);
+  sg_GetPeriod(ctx, ctx.Today);
+  ctx.CurrentPeriod = ctx.period.AP;
+  ctx.CurrentPeriodFrom = ctx.period.FromDate;
+  ctx.CurrentPeriodTo = ctx.period.ToDate;
+}
+
 int sg_GetNextPeriod(Context& ctx, int ap) {
   Query& q = ctx.data.vLoadQuery2;
   int result = 0;

@@ -70,6 +70,10 @@ int sg_TimeToSeconds(const std::string& hhmmss, bool* ok = nullptr);
 // ---- Lookups on the branch database --------------------------------------
 
 bool sg_ReadSysBranch(Context& ctx);
+// The start of each tick's work, after the branch database is open: today
+// (the server date) and the current accounting period with its dates, as
+// the period lookup of today leaves the period work values.
+void sg_SetTodayAndPeriod(Context& ctx);
 int sg_GetPeriod(Context& ctx, const std::string& date);
 int sg_GetNextPeriod(Context& ctx, int ap);
 int sg_GetPriorPeriod(Context& ctx, int ap, int n);

@@ -13,6 +13,7 @@
 #include "db/text.h"
 #include "db/transaction.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/registry.h"
 #include "records/stk_columns.h"
 #include "support/test_support.h"
 #include "triggers/sys_control.h"
@@ -246,8 +247,8 @@ TEST_F(KitTest, ANulCharacterInAnHqTextFailsTheTriggerNamingTheColumn) {
                 "('01', '001', 'S', 'NEW', '', 'Nul' || char(0) || 'Item', '', 1);"
                 "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode]) VALUES "
                 "('0', '01', '001', 'STKMST', 'CAFE', ''), ('0', '01', '001', 'STKMST', 'NEW', '')");
-  c().Today = sg_ServerDate(c());
-  EXPECT_TRUE(sc_ReadTriggers(c()).ok());
+  sg_SetTodayAndPeriod(c());
+  EXPECT_TRUE(sc_ReadTriggers(c(), RuleTable()).ok());
   EXPECT_EQ(Lines("hq", "SELECT Status, ReturnMsg FROM SVRTrig ORDER BY RecID"),
             (std::vector<std::string>{"2|[stkms_UpdateItem] Column [Description2] holds a NUL character",
                                       "2|90 - Column [Description1] holds a NUL character"}));

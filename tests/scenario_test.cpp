@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "db/odbc_connection.h"
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "handlers/registry.h"
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
 #include "support/test_support.h"
@@ -46,17 +48,36 @@ std::string RowText(const std::vector<Value>& row) {
   return line;
 }
 
-class ScenarioTest : public ::testing::TestWithParam<std::string> {};
+// The engine the handlers' own connections go through; the records that set
+// up and check data always use the embedded engine directly.
+enum class Engine { kEmbedded, kOdbc };
+
+struct ScenarioCase {
+  std::string file;
+  Engine engine;
+};
+
+// The engine's name in test names.
+std::string EngineName(Engine e) { return e == Engine::kOdbc ? "odbc" : "embedded"; }
+
+void PrintTo(const ScenarioCase& c, std::ostream* os) { *os << c.file << " on " << EngineName(c.engine); }
+
+std::vector<ScenarioCase> ScenarioCases() {
+  std::vector<ScenarioCase> cases;
+  for (const auto& file : ScenarioFiles()) {
+    for (Engine e : {Engine::kEmbedded, Engine::kOdbc}) cases.push_back({file, e});
+  }
+  return cases;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<ScenarioCase> {};
 
 // One dispatch the way a tick runs it.
 void RunDispatch(test::SuiteFixture& f) {
   Context& ctx = *f.ctx;
   f.OpenBranchAndHq();
-  ctx.Today = sg_ServerDate(ctx);
-  ctx.CurrentPeriod = sg_GetPeriod(ctx, ctx.Today);
-  ctx.CurrentPeriodFrom = ctx.period.FromDate;
-  ctx.CurrentPeriodTo = ctx.period.ToDate;
-  sc_ReadTriggers(ctx);
+  sg_SetTodayAndPeriod(ctx);
+  sc_ReadTriggers(ctx, RuleTable());
   ctx.data.CloseALLDatabases(ctx, "N");
 }
 
@@ -81,18 +102,21 @@ void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* 
   if (what == "kit") {
     ctx.trig = TriggerRow{};
     ctx.trig.StockCode = key;
-    out->result = skit_CalcKitCosts(ctx, key, flag);
-    EXPECT_EQ(ctx.costing.KitErrorCode, out->result ? "0" : "1");
-    out->error = ctx.costing.KitErrorText;
+    const KitCosting kit = skit_CalcKitCosts(ctx, key, flag);
+    EXPECT_TRUE(kit.ErrorCode == "0" || kit.ErrorCode == "1") << kit.ErrorCode;
+    out->result = kit.ok();
+    out->error = kit.ErrorText;
   } else {
-    out->result = scmb_CalcComboPerc(ctx, std::stoll(key));
-    out->error = ctx.costing.ComboErrorText;
+    const ComboCosting combo = scmb_CalcComboPerc(ctx, std::stoll(key));
+    out->result = combo.ok;
+    out->error = combo.ErrorText;
   }
   ctx.data.CloseALLDatabases(ctx, "N");
 }
 
 TEST_P(ScenarioTest, Run) {
-  const std::string path = std::string(BS_TEST_DATA_DIR) + "/scenarios/" + GetParam() + ".test";
+  const ScenarioCase& param = GetParam();
+  const std::string path = std::string(BS_TEST_DATA_DIR) + "/scenarios/" + param.file + ".test";
   std::ifstream in(path);
   ASSERT_TRUE(in) << path;
   std::vector<std::string> lines;
@@ -100,7 +124,19 @@ TEST_P(ScenarioTest, Run) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     lines.push_back(l);
   }
-  test::SuiteFixture f;
+  if (param.engine == Engine::kOdbc) {
+    // The ODBC engine must really run: a missing driver is a failure, never a skip.
+    ASSERT_TRUE(test::OdbcDriverRegistered(test::kSqliteOdbcDriver))
+        << "the " << test::kSqliteOdbcDriver << " ODBC driver is not registered (libsqliteodbc)";
+  }
+  test::SuiteFixture f(param.engine == Engine::kOdbc ? test::kSqliteOdbcDriver : "SQLite");
+  // The handlers' branch and HQ connections went through the engine under test.
+  auto expect_engine = [&] {
+    for (const auto* slot : {&f.ctx->data.Corvane, &f.ctx->data.RemoteDB}) {
+      ASSERT_NE(*slot, nullptr);
+      EXPECT_EQ(dynamic_cast<const OdbcConnection*>(slot->get()) != nullptr, param.engine == Engine::kOdbc);
+    }
+  };
   std::string db = "branch";
   CostingOutcome costing;
   size_t i = 0;
@@ -151,8 +187,10 @@ TEST_P(ScenarioTest, Run) {
       EXPECT_EQ(got, want) << sql;
     } else if (line == "run dispatch") {
       RunDispatch(f);
+      expect_engine();
     } else if (line.rfind("run kit ", 0) == 0 || line.rfind("run combo ", 0) == 0) {
       RunCosting(f, line.substr(4), &costing);
+      expect_engine();
     } else if (line.rfind("outcome ", 0) == 0) {
       ASSERT_TRUE(costing.ran) << "outcome before run kit / run combo";
       const std::string rest = line.substr(8);
@@ -190,8 +228,9 @@ TEST_P(ScenarioTest, Run) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(ScenarioFiles()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(ScenarioCases()), [](const auto& info) {
+  return info.param.file + "_" + EngineName(info.param.engine);
+});
 
 }  // namespace
 }  // namespace bs

@@ -7,7 +7,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "support/test_support.h"
-#include "triggers/rule_table.h"
+#include "handlers/registry.h"
 #include "triggers/sys_control.h"
 #include "triggers/sys_otl_triggers.h"
 #include "triggers/upd_class.h"

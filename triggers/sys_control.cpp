@@ -5,7 +5,6 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "db/transaction.h"
-#include "triggers/rule_table.h"
 #include "triggers/vc_write_trigger.h"
 
 namespace bs {
@@ -95,7 +94,7 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
         sg_WriteLog(ctx, "Processing GRV Document : " + ctx.trig.DocNo);
         bool ok = false;
         try {
-          ok = grv_CopyVoucher(ctx, ctx.trig.CO, ctx.trig.Branch, ctx.trig.TxTp, ctx.trig.DocNo);
+          ok = rule.grv != nullptr && rule.grv(ctx, ctx.trig.CO, ctx.trig.Branch, ctx.trig.TxTp, ctx.trig.DocNo);
         } catch (const std::exception& e) {
           ctx.GRVMessage = EscapedText(e.what());
           escaped = true;
@@ -166,8 +165,6 @@ bool sc_GetSharedBranches(Context& ctx) {
   return true;
 }
 
-Status sc_ProcessTriggers(Context& ctx) { return sc_ProcessTriggers(ctx, RuleTable()); }
-
 Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   // The rows are taken out of the query: handlers may use every other query.
   const RowSet rows = ctx.data.rQryTrig.rows();
@@ -211,7 +208,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   return Status::OK();
 }
 
-Status sc_ReadTriggers(Context& ctx) {
+Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
   const DbSettings& hq = ctx.data.hq_settings;
   sg_WriteLog(ctx, "Reading SvrTrig on [" + hq.host + "] " + hq.database + "...");
   const std::string failure = "SQL Error reading SVRTRIG on [" + hq.host + "] " + hq.database + "\r\n";
@@ -236,7 +233,7 @@ Status sc_ReadTriggers(Context& ctx) {
     sg_WriteLog(ctx, "Get Shared Branches Error");
     return Status::OK();
   }
-  s = sc_ProcessTriggers(ctx);
+  s = sc_ProcessTriggers(ctx, rules);
   if (!s.ok()) {
     sg_WriteLog(ctx, failure + s.message());
     ctx.ErrorList.push_back(failure + s.message());

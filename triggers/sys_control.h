@@ -7,19 +7,18 @@
 
 #include "db/context.h"
 #include "db/status.h"
-#include "triggers/rule_table.h"
+#include "triggers/rule.h"
 
 namespace bs {
 
-// Polls and dispatches. Everything is logged. A lost connection (or another
+// Polls and dispatches each row through `rules` (the branch server's own
+// table is RuleTable() of handlers/registry.h). Everything is logged. A lost connection (or another
 // error the dispatch cannot recover from) ends the poll: it is logged, added
 // to the error list, and returned, so the tick can end.
-Status sc_ReadTriggers(Context& ctx);
+Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules);
 // Reads the branch's SYSBrShare row into ctx.share.
 bool sc_GetSharedBranches(Context& ctx);
-// Dispatches the rows the poller read (ctx.data.rQryTrig).
-Status sc_ProcessTriggers(Context& ctx);
-// The same over another rule table (the dispatcher's own table is RuleTable()).
+// Dispatches the rows the poller read (ctx.data.rQryTrig) through `rules`.
 Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules);
 // Writes status and message (first 200 characters) onto HQ row `recid`.
 bool sc_UpdateTrigger(Context& ctx, const std::string& status, const std::string& message, int64_t recid);

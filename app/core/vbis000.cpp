@@ -10,6 +10,7 @@
 #include "app/core/service_settings.h"
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "handlers/registry.h"
 #include "platform/platform.h"
 #include "triggers/sys_control.h"
 
@@ -274,11 +275,7 @@ Status TfrmVBIS000::RunTickBody() {
   if (!s.ok()) return s;
   // 6-8. Today and the current period.
   sg_WriteLog(ctx_, " ");
-  ctx_.Today = sg_ServerDate(ctx_);
-  sg_GetPeriod(ctx_, ctx_.Today);
-  ctx_.CurrentPeriod = ctx_.period.AP;
-  ctx_.CurrentPeriodFrom = ctx_.period.FromDate;
-  ctx_.CurrentPeriodTo = ctx_.period.ToDate;
+  sg_SetTodayAndPeriod(ctx_);
   // 9. The STKBDT period, in minutes.
   const std::string minutes = GetModuleParameter(ctx_, ctx_.DefCO(), ctx_.DefBranch(), "SVR", "100");
   if (!IsBlank(minutes)) {
@@ -287,7 +284,7 @@ Status TfrmVBIS000::RunTickBody() {
     stkbdt_period_ = n * 60;
   }
   // 10. Poll and dispatch; whatever goes wrong there is logged there.
-  sc_ReadTriggers(ctx_);
+  sc_ReadTriggers(ctx_, RuleTable());
   // 11. The periodic stock trigger, on full date-times so that a period
   // reaching past midnight still comes due.
   if (stkbdt_period_ != 0) {

@@ -18,11 +18,12 @@ struct ComboWork {
   std::string price_code;              // the default price code
   std::string today;
   Query lines;  // the lines in StockCode order, as read at the start
+  ComboCosting outcome;
 };
 
 // Every failure text goes to the combo error text and the activity log.
-bool ComboFail(Context& ctx, const std::string& text) {
-  ctx.costing.ComboErrorText = text;
+bool ComboFail(Context& ctx, ComboWork& w, const std::string& text) {
+  w.outcome.ErrorText = text;
   sg_WriteLog(ctx, text);
   return false;
 }
@@ -40,28 +41,28 @@ std::string ReadLinesSQL(Context& ctx, const ComboWork& w) {
 bool scmb_Read_ComboData(Context& ctx, ComboWork& w) {
   Query q(&ctx.data.Corvane);
   Status s = q.Open("SELECT * FROM STKComboHdr WITH (NOLOCK)" + ComboKeys(ctx, w));
-  if (!s.ok()) return ComboFail(ctx, "[scmb_Read_ComboData] SQL Error on Table: STKComboHdr :-\r" + s.message());
-  if (q.Eof()) return ComboFail(ctx, "Combo Header NOT FOUND : " + w.number);
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_Read_ComboData] SQL Error on Table: STKComboHdr :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, w, "Combo Header NOT FOUND : " + w.number);
   w.SellExcl = q.Dbl("SellExcl");
   w.SellIncl = q.Dbl("SellIncl");
   w.lines.Attach(&ctx.data.Corvane);
   s = w.lines.Open(ReadLinesSQL(ctx, w));
-  if (!s.ok()) return ComboFail(ctx, "[scmb_Read_ComboData] SQL Error on Table: STKComboDet :-\r" + s.message());
-  if (w.lines.Eof()) return ComboFail(ctx, "Combo DETAILS NOT FOUND : " + w.number);
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_Read_ComboData] SQL Error on Table: STKComboDet :-\r" + s.message());
+  if (w.lines.Eof()) return ComboFail(ctx, w, "Combo DETAILS NOT FOUND : " + w.number);
   return true;
 }
 
 // The selling price of the item for the default price code: the first row,
 // in the order returned, valid today. An item with rows for the code but
 // none valid today has no price.
-bool scmb_GetSellPrice(Context& ctx, const ComboWork& w, const std::string& stock_code, const std::string& link_code,
+bool scmb_GetSellPrice(Context& ctx, ComboWork& w, const std::string& stock_code, const std::string& link_code,
                        double* excl, double* incl) {
   Query q(&ctx.data.Corvane);
   const Status s = q.Open("SELECT * FROM STKPrice WITH (NOLOCK)"
                           " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
                           " AND [StockCode] = " + QuotedStr(stock_code) + " AND [LinkCode] = " + QuotedStr(link_code) +
                           " AND [PriceCode] = " + QuotedStr(w.price_code));
-  if (!s.ok()) return ComboFail(ctx, "[scmb_GetSellPrice] SQL Error on Table: STKPrice :-\r" + s.message());
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_GetSellPrice] SQL Error on Table: STKPrice :-\r" + s.message());
   const std::string in_five_days = [&] {
     LocalDateTime t;
     return ParseDateTime(w.today, &t) ? t.AddDays(5).DateText() : w.today;
@@ -75,18 +76,18 @@ bool scmb_GetSellPrice(Context& ctx, const ComboWork& w, const std::string& stoc
     *incl = q.Dbl("Incl");
     return true;
   }
-  return ComboFail(ctx, "NO Selling Prices FOUND FOR : " + stock_code + " [" + link_code + "]");
+  return ComboFail(ctx, w, "NO Selling Prices FOUND FOR : " + stock_code + " [" + link_code + "]");
 }
 
 // The line item's average costs.
-bool scmb_GetCosts(Context& ctx, const std::string& stock_code, const std::string& link_code, double* excl,
+bool scmb_GetCosts(Context& ctx, ComboWork& w, const std::string& stock_code, const std::string& link_code, double* excl,
                    double* incl) {
   Query q(&ctx.data.Corvane);
   const Status s = q.Open("SELECT * FROM STKMaster WITH (NOLOCK)"
                           " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
                           " AND [StockCode] = " + QuotedStr(stock_code) + " AND [LinkCode] = " + QuotedStr(link_code));
-  if (!s.ok()) return ComboFail(ctx, "[scmb_GetCosts] SQL Error on Table: STKMaster :-\r" + s.message());
-  if (q.Eof()) return ComboFail(ctx, "Stock Item NOT FOUND : " + stock_code + " [" + link_code + "]");
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_GetCosts] SQL Error on Table: STKMaster :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, w, "Stock Item NOT FOUND : " + stock_code + " [" + link_code + "]");
   *excl = q.Dbl("AvgCostExcl");
   *incl = q.Dbl("AvgCostIncl");
   return true;
@@ -96,14 +97,14 @@ bool scmb_GetCosts(Context& ctx, const std::string& stock_code, const std::strin
 // price valid today. Each item walked gives its costs; when no item has a
 // price the line keeps the last (cheapest) item's costs and the selling
 // values it had, and the calculation goes on.
-bool scmb_Get_VariantCosts(Context& ctx, const ComboWork& w, const std::string& variant, double* cost_excl,
+bool scmb_Get_VariantCosts(Context& ctx, ComboWork& w, const std::string& variant, double* cost_excl,
                            double* cost_incl, double* sell_excl, double* sell_incl) {
   Query q(&ctx.data.Corvane);
   const Status s = q.Open("SELECT * FROM STKMaster WITH (NOLOCK)"
                           " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch()) +
                           " AND [Variant] = " + QuotedStr(variant) + " ORDER BY [AvgCostIncl] DESC ");
-  if (!s.ok()) return ComboFail(ctx, "[scmb_Get_VariantCosts] SQL Error on Table: STKMaster :-\r" + s.message());
-  if (q.Eof()) return ComboFail(ctx, "NO Items FOUND for Variant : " + variant);
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_Get_VariantCosts] SQL Error on Table: STKMaster :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, w, "NO Items FOUND for Variant : " + variant);
   for (; !q.Eof(); q.Next()) {
     *cost_excl = q.Dbl("AvgCostExcl");
     *cost_incl = q.Dbl("AvgCostIncl");
@@ -125,7 +126,7 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
     const std::string variant = lines.Str("VariantCode");
     bool ok = true;
     if (!IsBlank(stock_code)) {
-      ok = scmb_GetCosts(ctx, stock_code, link_code, &cost_excl, &cost_incl) &&
+      ok = scmb_GetCosts(ctx, w, stock_code, link_code, &cost_excl, &cost_incl) &&
            scmb_GetSellPrice(ctx, w, stock_code, link_code, &sell_excl, &sell_incl);
     }
     if (ok && !IsBlank(variant)) {
@@ -151,11 +152,11 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
   }
   if (!lit.ok()) {
     sg_ClearBatch(ctx, 1);
-    return ComboFail(ctx, "[STKComboDet] " + lit.error());
+    return ComboFail(ctx, w, "[STKComboDet] " + lit.error());
   }
   // A failed batch has logged its reason already.
   if (!sg_ExecSQL(ctx, 1)) {
-    ctx.costing.ComboErrorText = ctx.LastError;
+    w.outcome.ErrorText = ctx.LastError;
     return false;
   }
   return true;
@@ -163,18 +164,18 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
 
 // Spreads the header's price over the lines by their share of the total and
 // writes the summed costs and values onto the header.
-bool scmb_Sum_Details(Context& ctx, const ComboWork& w) {
+bool scmb_Sum_Details(Context& ctx, ComboWork& w) {
   Query q(&ctx.data.Corvane);
   Status s = q.Open("SELECT "
                     " SUM(TotCostExcl) AS [TotCostExcl], SUM(TotCostIncl) AS [TotCostIncl], "
                     " SUM(TotalExcl) AS [TotalExcl], SUM(TotalIncl) AS [TotalIncl] "
                     " FROM STKComboDet WITH (NOLOCK)" + ComboKeys(ctx, w));
-  if (!s.ok()) return ComboFail(ctx, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
   const double tot_cost_excl = q.Dbl("TotCostExcl"), tot_cost_incl = q.Dbl("TotCostIncl");
   const double total_excl = q.Dbl("TotalExcl"), total_incl = q.Dbl("TotalIncl");
   s = q.Open(ReadLinesSQL(ctx, w));
-  if (!s.ok()) return ComboFail(ctx, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
-  if (q.Eof()) return ComboFail(ctx, "System Error : Combo DETAILS NOT FOUND : " + w.number);
+  if (!s.ok()) return ComboFail(ctx, w, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
+  if (q.Eof()) return ComboFail(ctx, w, "System Error : Combo DETAILS NOT FOUND : " + w.number);
   sg_ClearBatch(ctx, 1);
   const std::string stamps = sg_DTOSet(ctx);
   LiteralWriter lit;
@@ -194,11 +195,11 @@ bool scmb_Sum_Details(Context& ctx, const ComboWork& w) {
                  "[DefsellIncl] = " + lit.Number(total_incl, "DefsellIncl") + ComboKeys(ctx, w));
   if (!lit.ok()) {
     sg_ClearBatch(ctx, 1);
-    return ComboFail(ctx, "[STKComboDet] " + lit.error());
+    return ComboFail(ctx, w, "[STKComboDet] " + lit.error());
   }
   // A failed batch has logged its reason already.
   if (!sg_ExecSQL(ctx, 1)) {
-    ctx.costing.ComboErrorText = ctx.LastError;
+    w.outcome.ErrorText = ctx.LastError;
     return false;
   }
   return true;
@@ -206,17 +207,17 @@ bool scmb_Sum_Details(Context& ctx, const ComboWork& w) {
 
 }  // namespace
 
-bool scmb_CalcComboPerc(Context& ctx, int64_t combo_no) {
-  ctx.costing.ComboErrorText.clear();
+ComboCosting scmb_CalcComboPerc(Context& ctx, int64_t combo_no) {
   ComboWork w;
   w.combo_no = combo_no;
   w.number = std::to_string(combo_no);
   w.today = sg_LocalDate(ctx);
-  if (!scmb_Read_ComboData(ctx, w)) return false;
+  if (!scmb_Read_ComboData(ctx, w)) return w.outcome;
   w.price_code = GetModuleParameter(ctx, ctx.DefCO(), ctx.DefBranch(), "", "6");
   // An item of a variant passed over for want of a price leaves its text
-  // in the combo error text; it is no failure of the calculation.
-  return scmb_UpdateDetails(ctx, w) && scmb_Sum_Details(ctx, w);
+  // in the outcome; it is no failure of the calculation.
+  w.outcome.ok = scmb_UpdateDetails(ctx, w) && scmb_Sum_Details(ctx, w);
+  return w.outcome;
 }
 
 }  // namespace bs

@@ -12,9 +12,17 @@ namespace bs {
 
 struct Context;
 
-// Recalculates combo `combo_no`. False at the first failing step, with the
-// reason in ctx.costing.ComboErrorText and the activity log; the lines' update
-// is committed before the spreading step runs.
-bool scmb_CalcComboPerc(Context& ctx, int64_t combo_no);
+// The outcome of one combo calculation. The text holds the reason of a
+// failure, or, after a success, the text of an item of a variant that was
+// passed over for want of a price.
+struct ComboCosting {
+  bool ok = false;
+  std::string ErrorText;
+};
+
+// Recalculates combo `combo_no`. It stops at the first failing step, with
+// the reason in the outcome and the activity log; the lines' update is
+// committed before the spreading step runs.
+ComboCosting scmb_CalcComboPerc(Context& ctx, int64_t combo_no);
 
 }  // namespace bs

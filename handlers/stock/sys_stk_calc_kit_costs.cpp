@@ -34,6 +34,7 @@ struct ItemCosts {
 
 // Everything one costing reads and works out.
 struct KitWork {
+  KitCosting outcome;
   std::string kit_code;
   // The kit row.
   int64_t RecID = 0;
@@ -50,9 +51,9 @@ struct KitWork {
   double custom_rate = 0;
 };
 
-void KitFail(Context& ctx, const std::string& text) {
-  ctx.costing.KitErrorCode = "1";
-  ctx.costing.KitErrorText = text;
+void KitFail(KitWork& w, const std::string& text) {
+  w.outcome.ErrorCode = "1";
+  w.outcome.ErrorText = text;
 }
 
 // The kit row (StockType "K") under ShareCO / SHSTK.
@@ -66,11 +67,11 @@ bool skit_ReadKit(Context& ctx, KitWork& w) {
       " AND StockCode = " + QuotedStr(w.kit_code) + " AND StockType = " + QuotedStr("K"));
   if (!s.ok()) {
     // A kit that cannot be read is not costed: nothing is written.
-    KitFail(ctx, "SQL Error on Table: STKMaster :-\r" + s.message());
+    KitFail(w, "SQL Error on Table: STKMaster :-\r" + s.message());
     return false;
   }
   if (q.Eof()) {
-    KitFail(ctx, "Stock Code is NOT A Kit Item");
+    KitFail(w, "Stock Code is NOT A Kit Item");
     return false;
   }
   w.RecID = q.Int("RecID");
@@ -93,11 +94,11 @@ bool skit_ReadComponents(Context& ctx, KitWork& w) {
                           " WHERE CO = " + QuotedStr(ctx.share.ShareCO) +
                           " AND Branch = " + QuotedStr(ctx.share.SHSTK) + " AND StockCode = " + QuotedStr(w.kit_code));
   if (!s.ok()) {
-    KitFail(ctx, "SQL Error on Table: STKKitMaster :-\r" + s.message());
+    KitFail(w, "SQL Error on Table: STKKitMaster :-\r" + s.message());
     return false;
   }
   if (q.Eof()) {
-    KitFail(ctx, "NO KIT Details Found for : " + w.kit_code);
+    KitFail(w, "NO KIT Details Found for : " + w.kit_code);
     return false;
   }
   for (; !q.Eof(); q.Next()) {
@@ -116,7 +117,7 @@ void skit_ExtraCosts(KitWork& w) {
 }
 
 // One component's costs; a missing item leaves them 0 with an empty VAT code.
-bool skit_GetItemCosts(Context& ctx, const std::string& stock_code, const std::string& link_code, ItemCosts* out) {
+bool skit_GetItemCosts(Context& ctx, KitWork& w, const std::string& stock_code, const std::string& link_code, ItemCosts* out) {
   *out = ItemCosts{};
   Query q(&ctx.data.Corvane);
   const Status s = q.Open(
@@ -126,7 +127,7 @@ bool skit_GetItemCosts(Context& ctx, const std::string& stock_code, const std::s
       " WHERE CO = " + QuotedStr(ctx.share.ShareCO) + " AND Branch = " + QuotedStr(ctx.share.SHSTK) +
       " AND StockCode = " + QuotedStr(stock_code) + " AND LinkCode = " + QuotedStr(link_code));
   if (!s.ok()) {
-    KitFail(ctx, "SQL Error on Table: STKMaster :-\r" + s.message());
+    KitFail(w, "SQL Error on Table: STKMaster :-\r" + s.message());
     return false;
   }
   if (q.Eof()) return true;
@@ -150,7 +151,7 @@ bool skit_SumComponents(Context& ctx, KitWork& w) {
   w.non_standard_vat = false;
   for (const Component& c : w.components) {
     ItemCosts item;
-    if (!skit_GetItemCosts(ctx, c.KitStockCode, c.KitLinkCode, &item)) return false;
+    if (!skit_GetItemCosts(ctx, w, c.KitStockCode, c.KitLinkCode, &item)) return false;
     if (Trim(item.VATCode) != "S") w.non_standard_vat = true;
     for (int k = 0; k < kCostCount; ++k) w.sums[k] += c.KitQty * item.cost[k];
     if (c.KitProdItem == "Y") {
@@ -177,13 +178,13 @@ bool skit_SumComponents(Context& ctx, KitWork& w) {
 
 // Adds one UPDATE per price row of the kit: Incl kept, Excl, Mup and Gp
 // following the custom rate and the kit's new average cost.
-bool skit_UpdateKitPrices(Context& ctx, const KitWork& w, double rate) {
+bool skit_UpdateKitPrices(Context& ctx, KitWork& w, double rate) {
   Query q(&ctx.data.Corvane);
   const Status s = q.Open("SELECT * FROM STKPrice WITH (NOLOCK)"
                           " WHERE CO = " + QuotedStr(ctx.share.ShareCO) +
                           " AND Branch = " + QuotedStr(ctx.share.SHSTK) + " AND StockCode = " + QuotedStr(w.kit_code));
   if (!s.ok()) {
-    KitFail(ctx, "SQL Error on Table: STKPrice :-\r" + s.message());
+    KitFail(w, "SQL Error on Table: STKPrice :-\r" + s.message());
     return false;
   }
   const double avg_excl = w.costs[kAvgExcl];
@@ -209,7 +210,7 @@ bool skit_UpdateKitPrices(Context& ctx, const KitWork& w, double rate) {
                    " WHERE [RecID] = " + QuotedStr(std::to_string(q.Int("RecID"))));
   }
   if (!lit.ok()) {
-    KitFail(ctx, "[STKPrice] " + lit.error());
+    KitFail(w, "[STKPrice] " + lit.error());
     return false;
   }
   return true;
@@ -217,7 +218,7 @@ bool skit_UpdateKitPrices(Context& ctx, const KitWork& w, double rate) {
 
 // The kit row's VAT code, rate and costs, its audit row and (custom rate)
 // its prices, in one batch.
-bool skit_WriteKitCosts(Context& ctx, const KitWork& w) {
+bool skit_WriteKitCosts(Context& ctx, KitWork& w) {
   std::string vat = "C";
   if (std::trunc(w.custom_rate) == 0) vat = "Z";
   if (std::trunc(w.custom_rate) == std::trunc(w.standard_rate)) vat = "S";
@@ -239,7 +240,7 @@ bool skit_WriteKitCosts(Context& ctx, const KitWork& w) {
             "NEW");
   if (!lw.ok()) {
     sg_ClearBatch(ctx, 1);
-    KitFail(ctx, lw.error());
+    KitFail(w, lw.error());
     return false;
   }
   sg_ClearAuditValues(ctx);
@@ -253,7 +254,7 @@ bool skit_WriteKitCosts(Context& ctx, const KitWork& w) {
   a.OldValue = w.LastCostExcl;
   a.NewValue = w.costs[kLastExcl];
   bool ok = WriteSysAudit(ctx);
-  if (!ok) ctx.costing.KitErrorText = ctx.LastError;
+  if (!ok) w.outcome.ErrorText = ctx.LastError;
   if (ok && vat == "C") ok = skit_UpdateKitPrices(ctx, w, w.custom_rate);
   if (!ok) {
     // Nothing of a half-built batch is written.
@@ -261,7 +262,7 @@ bool skit_WriteKitCosts(Context& ctx, const KitWork& w) {
     return false;
   }
   if (!sg_ExecSQL(ctx, 1)) {
-    ctx.costing.KitErrorText = ctx.LastError;
+    w.outcome.ErrorText = ctx.LastError;
     return false;
   }
   return true;
@@ -269,27 +270,20 @@ bool skit_WriteKitCosts(Context& ctx, const KitWork& w) {
 
 }  // namespace
 
-bool skit_CalcKitCosts(Context& ctx, const std::string& kit_stock_code, const std::string& write_flag) {
-  ctx.costing.KitErrorCode = "0";
-  ctx.costing.KitErrorText.clear();
+KitCosting skit_CalcKitCosts(Context& ctx, const std::string& kit_stock_code, const std::string& write_flag) {
   KitWork w;
   w.kit_code = kit_stock_code;
   if (IsBlank(kit_stock_code)) {
-    KitFail(ctx, "Stock Code is Blank");
-    return false;
+    KitFail(w, "Stock Code is Blank");
+    return w.outcome;
   }
-  if (!skit_ReadKit(ctx, w)) return false;
-  if (!skit_ReadComponents(ctx, w)) return false;
+  if (!skit_ReadKit(ctx, w) || !skit_ReadComponents(ctx, w)) return w.outcome;
   // The standard VAT rate; a parameter that holds no number counts as 0.
   w.standard_rate = Value::Text(Trim(GetModuleParameter(ctx, ctx.DefCO(), "", "", "1"))).AsFloat();
   skit_ExtraCosts(w);
-  if (!skit_SumComponents(ctx, w)) return false;
-  if (write_flag != "Y") return true;
-  if (!skit_WriteKitCosts(ctx, w)) {
-    ctx.costing.KitErrorCode = "1";
-    return false;
-  }
-  return true;
+  if (!skit_SumComponents(ctx, w) || write_flag != "Y") return w.outcome;
+  if (!skit_WriteKitCosts(ctx, w)) w.outcome.ErrorCode = "1";
+  return w.outcome;
 }
 
 }  // namespace bs

@@ -12,12 +12,19 @@ namespace bs {
 
 struct Context;
 
+// The outcome of one kit costing: error code "0" and no text, or "1" and
+// the reason.
+struct KitCosting {
+  std::string ErrorCode = "0";
+  std::string ErrorText;
+  bool ok() const { return ErrorCode == "0"; }
+};
+
 // Costs the kit `kit_stock_code`. With write flag "Y" the results are written
 // (kit row, audit row and, for VAT code "C", the kit's prices, in one
-// transaction); with any other flag the costing only calculates. False when
-// the kit cannot be costed or written: ctx.costing.KitErrorCode is then "1" and
-// ctx.costing.KitErrorText holds the reason. A failed read stops the costing before
-// anything is written.
-bool skit_CalcKitCosts(Context& ctx, const std::string& kit_stock_code, const std::string& write_flag);
+// transaction); with any other flag the costing only calculates. A kit that
+// cannot be costed or written gives code "1" with the reason; a failed read
+// stops the costing before anything is written.
+KitCosting skit_CalcKitCosts(Context& ctx, const std::string& kit_stock_code, const std::string& write_flag);
 
 }  // namespace bs

@@ -16,7 +16,6 @@
 #include "records/vt_online_svr_trig.h"
 #include "records/vt_stk_master.h"
 #include "records/vt_sys_audit.h"
-#include "triggers/handlers.h"
 #include "triggers/sys_otl_triggers.h"
 
 namespace bs {
@@ -99,7 +98,8 @@ bool StoreLinkActive(const Context& ctx) {
   return EqualsNoCase(ctx.svc.AppType, "WC") && Trim(ctx.svc.AppActive) == "Y";
 }
 
-// The columns the update assigns, in statement order, with their kinds.
+// The columns the update assigns: every column of the item but its keys and
+// those the branch keeps for itself.
 struct UpdateColumn {
   std::string name;
   std::string upper;
@@ -109,45 +109,24 @@ struct UpdateColumn {
 
 const std::vector<UpdateColumn>& UpdateColumns() {
   static const std::vector<UpdateColumn> columns = [] {
-    static const char* const kNames[] = {
-        "Description1", "Description2", "VATCode", "DeptCode", "SubDept", "Category1", "Category2", "Category3",
-        "Category4", "Supplier", "SuppCode", "BarCode", "Variant", "Units", "Singles", "PackCase", "CasePall",
-        "Weight", "ItemLength", "ItemBreadth", "ItemHeight", "SerialTrack", "LinkedSerial", "KitFunction",
-        "NegativeQty", "PurchaseItem", "SaleItem", "InventoryItem", "PrintLabel", "MiscGP", "QtyDecimal",
-        "CostDecimal", "SellDecimal", "SqmBox", "TileItem", "TileSize", "TileBatchTrack", "TileGrade", "TilePieces",
-        "SCTemplate", "LengthColor", "LengthSize", "Descriptions", "Food", "KVI", "DivertCode", "Status",
-        "WTCaseStart", "WTCaseLength", "WTCaseFactor", "LastCostExcl", "LastCostIncl", "AvgCostExcl", "AvgCostIncl",
-        "BuyCostExcl", "BuyCostIncl", "ListCostExcl", "ListCostIncl", "Property01", "Property02", "Property03",
-        "Property04", "Property05", "Property06", "Property07", "Property08", "Property09", "Property10",
-        "PromFDate", "PromTDate", "PromFTime", "PromTTime", "PromMaxQty", "PromQtySold", "PromMCust", "PromPerm",
-        "SugSell", "ReOrderType", "DTODate", "DTOTime", "DTOUser", "DTOMacID", "CreateDate", "CreateTime",
-        "CreateUser", "CreateMacID", "CustomsGroup", "CustomsRate", "ForeignBuyCost", "ForeignCCY", "Manufacturer",
-        "LeadTimeDays", "GLSalesAcc", "GLExpenseAcc", "PackSize", "PurCardPrty", "CostPlusExcl", "CostPlusIncl",
-        "DCItem", "TDSS", "SeasonCode", "ChangeSelling", "PurCardRule", "KitPrint", "KitBuildPer", "Frequency",
-        "StockTakeDate", "OrdCase", "Express", "IgnorePallet", "Template", "SellBelowCost", "ExclGRVDisc", "Version",
-        "ExpressItem", "ScaleItem", "ScaleType", "ScalePrice", "ScaleVerify", "ScaleTolerance", "BCAdjFactor",
-        "BCAdjFrom", "BCAdjTo", "BCPriceIncr", "BaseCostExcl", "BaseCostIncl", "BCAdjFactorPerc", "BCAdjFactorVal",
-        "Description3", "OutSesnOrd", "DefaultGP", "AllowReturns", "VirtualCard", "KitCostDesc1", "KitCostDesc2",
-        "KitCostDesc3", "KitCost1", "KitCost2", "KitCost3", "KitWastePerc", "BinlocMax", "ReportingItem",
-        "SaleGroup", "LastRecvSupp", "KitWeightTol", "GLPostGroup", "OnlineRange", "FabricItem", "WeightedItem",
-        "BestBeforeCode", "PalletItem", "SplitCodeItem", "TareWeight", "LoyaltyPnts", "KitCostFactor", "SellByDays",
-        "UNIPin", "DefaultWH", "DispatchItem", "DispatchWH", "ShelfLifeDays", "CustomVATRate", "Notes", "SizeItem",
-        "OEMNumber", "OnlineURL", "AutoPurOrder", "BOMItem", "BeverageItem", "AlcoholVolume", "BrandID",
-        "CasingTemplate", "ContainerID", "CountryOfOrigin", "DefaultLanguage", "BriefDescription", "IsEnabled",
-        "IsHidden", "IsAlcoholic", "IsNarcotic", "FriendlyName", "PackageID", "PalletQuantity", "SubBrandID",
-        "VariableWeight", "IsVariant", "IntegrationFlags", "MiscCostInput", "MiscReserved", "FabricGramsSQM",
-        "FabricWidth", "FabricGramsMeter", "FabricCoreWeight", "BalerItem", "PackBale",
+    static constexpr std::string_view kNotUpdated[] = {
+        "CO", "Branch", "StockType", "StockCode", "LinkCode",  // the keys
+        "Binlocation", "GRVBinLocation", "RebateAvgExcl", "RebateLastExcl", "CostCode", "MinQty", "MaxQty",
+        "LastCountedDate", "LastSaleDate", "AverageSTK", "ItemID", "BinlocMin", "BinlocRate", "AvgSalesQty", "WooID",
+        "MiscBuyoutItem", "DeliveryItem",
     };
-    const ColumnTable& table = TSTKMaster::Table();
     std::vector<UpdateColumn> out;
-    for (const char* name : kNames) {
-      const int f = table.FindColumn(name);
-      const ColKind kind = f < 0 ? ColKind::kText : table[static_cast<size_t>(f)].kind;
-      const std::string n = name;
+    for (const ColumnSpec& spec : TSTKMaster::Table().specs()) {
+      if (spec.column == nullptr) continue;
+      const std::string n = spec.column;
+      if (std::any_of(std::begin(kNotUpdated), std::end(kNotUpdated),
+                      [&](std::string_view k) { return EqualsNoCase(k, n); })) {
+        continue;
+      }
       const int cost = (n == "LastCostExcl" || n == "LastCostIncl") ? 1
                        : (n == "AvgCostExcl" || n == "AvgCostIncl") ? 2
                                                                       : 0;
-      out.push_back({n, Upper(n), kind, cost});
+      out.push_back({n, Upper(n), spec.kind, cost});
     }
     return out;
   }();
@@ -189,9 +168,8 @@ bool AuditRow(Context& ctx, const std::string& field, const std::string& desc) {
 // does not change the trigger's result).
 void CostKit(Context& ctx, const StkmsWork& w) {
   if (w.stock_type != "K") return;
-  if (!skit_CalcKitCosts(ctx, ctx.trig.StockCode, "Y")) {
-    sg_WriteLog(ctx, "[stkms_Process] Kit costing of " + ctx.trig.StockCode + " : " + ctx.costing.KitErrorText);
-  }
+  const KitCosting kit = skit_CalcKitCosts(ctx, ctx.trig.StockCode, "Y");
+  if (!kit.ok()) sg_WriteLog(ctx, "[stkms_Process] Kit costing of " + ctx.trig.StockCode + " : " + kit.ErrorText);
 }
 
 // Kit components, size rows and the online-store data of the item, added to

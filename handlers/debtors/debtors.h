@@ -1,0 +1,21 @@
+// The trigger handlers of debtors: customer accounts, ledger postings and
+// payments, balance ageing and customer reference tables. Each takes the
+// context, reads the current trigger row (ctx.trig) and returns true, or false
+// with the reason in ctx.LastError.
+#pragma once
+
+#include "db/context.h"
+#include "handlers/common/placeholder.h"
+
+namespace bs {
+
+// Not built yet (placeholders.cpp).
+#define BS_DEBTORS_PENDING(X) \
+  X(debms_Process) X(debact_Process) X(debpa_Process) X(debpr_Process) X(debgrp_Process) X(debct1_Process) \
+  X(debct2_Process) X(debrgn_Process) X(debare_Process) X(debrot_Process) X(debdl_Process) X(debj_Process) \
+  X(spm_Process) X(spr_Process) X(debr_Process) X(debcrm_Process) X(debbud_Process) X(debmin_Process) \
+  X(debmcr_Process)
+
+BS_DEBTORS_PENDING(BS_DECLARE_HANDLER)
+
+}  // namespace bs

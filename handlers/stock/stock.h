@@ -1,0 +1,24 @@
+// The trigger handlers of stock master data: items, selling prices, reference
+// tables, kit and combo costing, cost updates and pre-authorisations, online-
+// store product data. Each takes the context, reads the current trigger row
+// (ctx.trig) and returns true, or false with the reason in ctx.LastError.
+#pragma once
+
+#include "db/context.h"
+#include "handlers/common/placeholder.h"
+
+namespace bs {
+
+bool stkms_Process(Context& ctx);  // the stock master sync (sys_stk_master.h)
+
+// Not built yet (placeholders.cpp).
+#define BS_STOCK_PENDING(X) \
+  X(stksp_Process) X(stkab_Process) X(stkas_Process) X(stkast_Process) X(stkass_Process) X(stkbom_Process) \
+  X(stksiz_Process) X(stkc0_Process) X(stkc1_Process) X(stkc2_Process) X(stkc3_Process) X(stkc4_Process) \
+  X(stkdep_Process) X(stksd_Process) X(stkps_Process) X(stkpr_Process) X(stkvr_Process) X(stksn_Process) X(stkvx_Process) \
+  X(stkacu_Process) X(stklcu_Process) X(stksra_Process) X(stkbrd_Process) X(stkuom_Process) X(stkumc_Process) \
+  X(stkpct_Process) X(stkpkg_Process)
+
+BS_STOCK_PENDING(BS_DECLARE_HANDLER)
+
+}  // namespace bs

@@ -1,0 +1,26 @@
+// The trigger handlers of stock documents and promotions: inter-branch
+// transfers, goods received vouchers, promotions, deal sheets and price
+// changes. Each takes the context, reads the current trigger row (ctx.trig) and
+// returns true, or false with the reason in ctx.LastError.
+#pragma once
+
+#include <string>
+
+#include "db/context.h"
+#include "handlers/common/placeholder.h"
+
+namespace bs {
+
+// Not built yet (placeholders.cpp).
+#define BS_STOCKDOCS_PENDING(X) \
+  X(stkibi_Process) X(stkibc_Process) X(stkibb_Process) X(stkiba_Process) X(stkiri_Process) X(stkxa_Process) \
+  X(stkcx_Process) X(stkxb_Process) X(stkxc_Process)
+
+BS_STOCKDOCS_PENDING(BS_DECLARE_HANDLER)
+
+// The goods-received copier of the GRV step: true when the voucher was
+// copied; the text for the row is left in ctx.GRVMessage.
+bool grv_CopyVoucher(Context& ctx, const std::string& co, const std::string& branch, const std::string& txtp,
+                     const std::string& docno);
+
+}  // namespace bs

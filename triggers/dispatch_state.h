@@ -1,0 +1,37 @@
+// The trigger queue's part of the run's context: the row being dispatched,
+// the branch's share settings read at every poll, and the values handed to
+// the offline-till fan-out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bs {
+
+// The SVRTrig row being dispatched; handlers read it.
+struct TriggerRow {
+  int64_t RecID = 0;
+  std::string Status, CO, Branch, TxTp, StockCode, LinkCode, Description1, PriceCode, Account, SubAccount, DocNo,
+      Text1, Text2, Text3, CreateDate, CreateTime, CreateUser, CreateMacID;
+};
+
+// The branch's SYSBrShare row.
+struct ShareSettings {
+  std::string ShareCO, ShareBranch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP;
+};
+
+struct DispatchState {
+  TriggerRow trig;
+  ShareSettings share;
+  std::string GRVMessage;  // the goods-received copier's text for the row
+};
+
+// Values handed to the offline-till fan-out.
+struct FanOutValues {
+  std::string Company, Branch, AllBranches = "N", TxTp = "OTLSVR";
+  std::string StockCode, LinkCode, Description1, PriceCode, Account, SubAccount, DocNo, Text1, Text2;
+  int RetryCnt = 0;
+  std::string ErrorText;
+};
+
+}  // namespace bs
