@@ -1,18 +1,71 @@
 // The embedded engine's T-SQL layer. The program writes T-SQL for SQL Server;
-// this layer turns each statement into one SQLite runs with the same effect:
+// this layer turns each statement into plain SQLite SQL with the same effect
+// (plain: the SQLite ODBC driver runs it too, so no function of our own).
+// The dialect is closed: what is not listed here is refused with
+// "Unsupported T-SQL: <what>" before anything of the command text runs, never
+// handed to SQLite to mean something else.
 //
-//   WITH (NOLOCK)                 removed (any letter case, after a table or alias)
+// Statements
+//   SELECT, INSERT INTO, UPDATE, DELETE FROM, WITH [RECURSIVE] cte AS (...)
+//   IF [NOT] EXISTS (q) s1 [ELSE s2]   q is asked first, then one branch runs;
+//                                 a branch is one statement or BEGIN ... END
+//   BEGIN s1; s2; ... END         the statements in order
+//   TRUNCATE TABLE x              DELETE FROM x, and x's identity restarts
+//   CREATE TABLE                  int/bigint/smallint/tinyint/bit -> INTEGER,
+//                                 float/real/decimal/numeric/money -> REAL,
+//                                 varchar/nvarchar/char/nchar(n) -> TEXT COLLATE
+//                                 NOCASE with a length check (no check for max),
+//                                 text/ntext/datetime/date/time -> TEXT COLLATE
+//                                 NOCASE, varbinary/binary/image -> BLOB,
+//                                 IDENTITY(1,1) ... PRIMARY KEY -> AUTOINCREMENT;
+//                                 columns take NULL, NOT NULL, PRIMARY KEY,
+//                                 UNIQUE, DEFAULT <literal>, CONSTRAINT <name>
+//   CREATE [UNIQUE] INDEX n ON t (columns [ASC|DESC])
+//   DROP TABLE [IF EXISTS] t, and ALTER TABLE t RENAME TO u (test set-ups)
+//
+// Within statements
+//   WITH (NOLOCK) / (NOLOCK)      removed (also READUNCOMMITTED)
 //   [dbo]. / dbo.                 removed
-//   SELECT TOP(n) / TOP n         LIMIT n at the end of that SELECT
-//   TRUNCATE TABLE x              DELETE FROM x
-//   current_timestamp, GETDATE()  the server's local 'yyyy/mm/dd HH:mm:ss'
+//   N'text'                       'text'
+//   SELECT TOP(n) / TOP n         LIMIT n at the end of that SELECT; inside a
+//                                 UNION/EXCEPT/INTERSECT that one SELECT becomes
+//                                 SELECT * FROM (... LIMIT n); n a whole number
+//                                 or a :parameter
+//   a + b                         T-SQL's +: NULL if a side is NULL, a || b when
+//                                 both sides are texts, else a number sum (a
+//                                 quoted number such as '-150' counts as a number)
+//   current_timestamp, GETDATE(), SYSDATETIME()
+//                                 the server's local 'yyyy/mm/dd HH:mm:ss'
 //   CONVERT(time, SYSDATETIME())  the server's local 'HH:mm:ss'
 //   ISNULL(a, b)                  IFNULL(a, b)
-//   N'text'                       'text'
-//   IF [NOT] EXISTS (q) s1 [ELSE s2]   q is asked first, then one branch runs
-//   CREATE TABLE column types     int/bit -> INTEGER, float/decimal -> REAL,
-//                                 varchar(n) -> TEXT COLLATE NOCASE with a
-//                                 length check, IDENTITY -> AUTOINCREMENT
+//   ROUND(x, n)                   half away from zero, n a whole-number literal
+//                                 (negative n rounds left of the point);
+//                                 ROUND(x, n, f) with f not 0 cuts toward zero
+//   CAST(x AS t)                  varchar/nvarchar(n): the text cut to n
+//                                 characters (30 without n, uncut for max), a
+//                                 float written as T-SQL does (6 significant
+//                                 digits: 15 -> '15'); int types -> INTEGER,
+//                                 float/real -> REAL, decimal/numeric(p, s) and
+//                                 money rounded to s / 4 places
+//   functions kept as they are:   COUNT SUM MIN MAX AVG COALESCE NULLIF ABS UPPER
+//                                 LOWER LTRIM RTRIM CHAR, NCHAR (as char), and
+//                                 the engine's own TYPEOF HEX LENGTH SUBSTR and
+//                                 CAST(x AS BLOB) (tests read stored values)
+//   0x1F                          X'1F' (X'..' itself is kept)
+//   also kept: CASE, joins (JOIN, INNER/LEFT [OUTER]/CROSS JOIN ... ON), GROUP
+//   BY, HAVING, ORDER BY, UNION [ALL]/EXCEPT/INTERSECT, IN, EXISTS, LIKE,
+//   BETWEEN, IS [NOT] NULL, || , :named parameters
+//
+// Refused, among others: any other function; @variables, #temporary tables;
+// DECLARE, SET as a statement, EXEC, MERGE, OUTPUT, CROSS/OUTER APPLY, PIVOT,
+// WHILE, GOTO, TRY/CATCH, transactions in the text (BEGIN TRAN, COMMIT,
+// ROLLBACK), OVER, OFFSET/FETCH, OPTION, FOR, COLLATE; SELECT ... INTO, UPDATE
+// ... FROM, DELETE with a second FROM, INSERT without INTO, TOP outside SELECT,
+// TOP PERCENT / WITH TIES, "SELECT alias = expr", RIGHT/FULL JOIN, a LIKE pattern
+// with [ ], arithmetic on the server's date; SQLite-only syntax that T-SQL
+// reads differently (LIMIT, GLOB, REGEXP, NATURAL, ...); operators & | ^ ~ !<
+// !> ==; other table hints, CAST types, column types, CREATE TABLE or CREATE
+// INDEX options; unterminated quotes, names and comments.
 //
 // Quoted literals, bracketed names and comments are never rewritten, so a
 // value such as  O'Brien; DROP TABLE x --  stays data.
@@ -28,26 +81,33 @@
 namespace bs::tsql {
 
 // Splits a command text into statements at ';' outside quoted literals,
-// bracketed or double-quoted names and comments. Blank statements are dropped.
+// bracketed or double-quoted names, comments and BEGIN ... END blocks; a ';'
+// before an IF's ELSE does not split, and a block's END ends its statement.
+// Blank statements are dropped.
 std::vector<std::string> SplitStatements(std::string_view text);
 
 // One statement in the form the embedded engine runs it.
 struct Statement {
-  // Plain: `sql` is the rewritten statement.
-  // Conditional (IF EXISTS): `sql` is "SELECT EXISTS (<query>)"; then/else
-  // hold at most one statement each.
-  bool conditional = false;
+  enum class Kind {
+    kPlain,     // `sql` is the rewritten statement
+    kIfExists,  // `sql` is "SELECT EXISTS (<query>)", then/else the branches
+    kBlock,     // BEGIN ... END: `body` runs in order
+  };
+  Kind kind = Kind::kPlain;
   bool negate = false;  // IF NOT EXISTS
   std::string sql;
   std::vector<Statement> then_branch;
   std::vector<Statement> else_branch;
+  std::vector<Statement> body;
   // Plain statements run after `sql` succeeded, as part of it (TRUNCATE
   // TABLE also restarts the table's identity).
   std::vector<std::string> after;
 };
 
-// `server_now` is the database server's local date and time.
-Statement Translate(std::string_view statement, const LocalDateTime& server_now);
+// Translates one statement as SplitStatements cuts them. `server_now` is the
+// database server's local date and time. A construct outside the dialect
+// above gives "Unsupported T-SQL: ..." and leaves `out` empty.
+Status Translate(std::string_view statement, const LocalDateTime& server_now, Statement* out);
 
 // The primitive an engine offers: run one SQLite statement, fetching its rows
 // into `rows` when it is not null.
@@ -57,9 +117,10 @@ class StepRunner {
   virtual Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) = 0;
 };
 
-// Runs a whole T-SQL command text through `runner`: statements in order, the
-// first error stops. `last_rows`, when not null, receives the rows of the
-// last statement that returned columns.
+// Runs a whole T-SQL command text through `runner`: every statement is
+// translated first (a refused one stops the text before anything runs), then
+// they run in order and the first error stops. `last_rows`, when not null,
+// receives the rows of the last statement that returned columns.
 Status RunScript(std::string_view text, const LocalDateTime& server_now,
                  const std::vector<Param>& params, StepRunner& runner, RowSet* last_rows);
 
