@@ -44,6 +44,9 @@ class StatementRecorder {
   virtual ~StatementRecorder() = default;
   // `tag` names the database the connection was given (see SetRecorder).
   virtual void Record(std::string_view tag, std::string_view sql, const std::vector<Param>& params) = 0;
+  // The command text as the program handed it to the connection, before any
+  // translation (golden translations of the statement shapes).
+  virtual void RecordCommand(std::string_view /*tag*/, std::string_view /*text*/) {}
 };
 
 class Connection {
@@ -78,6 +81,9 @@ class Connection {
  protected:
   void Recorded(std::string_view sql, const std::vector<Param>& params) {
     if (recorder_ != nullptr) recorder_->Record(recorder_tag_, sql, params);
+  }
+  void CommandReceived(std::string_view text) {
+    if (recorder_ != nullptr) recorder_->RecordCommand(recorder_tag_, text);
   }
   StatementRecorder* recorder_ = nullptr;
   std::string recorder_tag_;

@@ -100,11 +100,13 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) override {
     out->clear();
     if (!db_) return Status::Error("Connection is not open");
+    CommandReceived(sql);
     return tsql::RunScript(sql, clock_.Now(), params, *this, out);
   }
   Status Execute(std::string_view sql) override { return Execute(sql, {}); }
   Status Execute(std::string_view sql, const std::vector<Param>& params) override {
     if (!db_) return Status::Error("Connection is not open");
+    CommandReceived(sql);
     return tsql::RunScript(sql, clock_.Now(), params, *this, nullptr);
   }
 

@@ -12,6 +12,7 @@
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
 #include "support/test_support.h"
+#include "support/tsql_golden.h"
 #include "triggers/sys_control.h"
 
 namespace bs {
@@ -130,6 +131,9 @@ TEST_P(ScenarioTest, Run) {
         << "the " << test::kSqliteOdbcDriver << " ODBC driver is not registered (libsqliteodbc)";
   }
   test::SuiteFixture f(param.engine == Engine::kOdbc ? test::kSqliteOdbcDriver : "SQLite");
+  // Every statement shape the program sends has its golden translation.
+  test::ShapeRecorder shapes;
+  f.ctx->data.SetRecorder(&shapes);
   // The handlers' branch and HQ connections went through the engine under test.
   auto expect_engine = [&] {
     for (const auto* slot : {&f.ctx->data.Corvane, &f.ctx->data.RemoteDB}) {
@@ -225,6 +229,12 @@ TEST_P(ScenarioTest, Run) {
     } else {
       ADD_FAILURE() << "unknown record: " << line;
     }
+  }
+  f.ctx->data.SetRecorder(nullptr);
+  for (const std::string& record : test::GoldenFile::Shared().Check(shapes.shapes())) {
+    ADD_FAILURE() << "statement shape without its golden translation (tests/golden/tsql_translations.txt; "
+                     "BS_UPDATE_GOLDEN=1 writes it):\n"
+                  << record;
   }
 }
 
