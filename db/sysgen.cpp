@@ -37,7 +37,7 @@ bool RunBatch(Context& ctx, std::unique_ptr<Connection>& conn, std::span<const s
   if (s.ok()) return true;
   tx.Rollback();
   WritePrivateFile(ctx.WorkFolder + "SQLError.TXT", failed != nullptr ? *failed : std::string());
-  ctx.LastError = Left(std::string(prefix) + "\r\r" + s.message(), 200);
+  sg_SetLastError(ctx, std::string(prefix) + "\r\r" + s.message());
   if (to_error_list) ctx.ErrorList.push_back(ctx.LastError);
   sg_WriteLog(ctx, ctx.LastError);
   return false;
@@ -102,8 +102,10 @@ bool sg_ExecSlices(Context& ctx, std::span<const std::string> slices) {
   return RunBatch(ctx, ctx.data.Corvane, slices, kExecSQLError, true);
 }
 
+void sg_SetLastError(Context& ctx, std::string_view text) { ctx.LastError = Left(text, 200); }
+
 bool Fail(Context& ctx, const std::string& text) {
-  ctx.LastError = Left(text, 200);
+  sg_SetLastError(ctx, text);
   sg_WriteLog(ctx, text);
   return false;
 }

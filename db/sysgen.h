@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "db/context.h"
 
@@ -38,9 +39,11 @@ bool sg_LocalVPN_ExecSQL(Context& ctx);
 
 // ---- Activity log --------------------------------------------------------
 
-// The failure of a step: the last error text becomes the first 200
-// characters of `text`, the whole text goes to the log. Returns false, so a
-// step can end with `return Fail(ctx, ...)`.
+// The last error text is at most 200 characters: the first 200 of `text`
+// (never splitting a character). Every routine sets it through here.
+void sg_SetLastError(Context& ctx, std::string_view text);
+// The failure of a step: the last error text from `text`, the whole text to
+// the log. Returns false, so a step can end with `return Fail(ctx, ...)`.
 bool Fail(Context& ctx, const std::string& text);
 
 void sg_WriteLog(Context& ctx, const std::string& message);

@@ -132,24 +132,28 @@ std::vector<size_t> CodeAt(const std::vector<Token>& t, size_t b, size_t e) {
   return out;
 }
 
-// Index of the ')' matching the '(' at `open`, within [open, e); e if none.
-size_t MatchParen(const std::vector<Token>& t, size_t open, size_t e) {
+// Index of the token closing the one at `open` (a '(' or a CASE), counting
+// nested pairs, within [open, e); e if none.
+size_t MatchClosing(const std::vector<Token>& t, size_t open, size_t e, bool (*opens)(const Token&),
+                    bool (*closes)(const Token&)) {
   int depth = 0;
   for (size_t i = open; i < e; ++i) {
-    if (IsPunct(t[i], "(")) ++depth;
-    if (IsPunct(t[i], ")") && --depth == 0) return i;
+    if (opens(t[i])) ++depth;
+    if (closes(t[i]) && --depth == 0) return i;
   }
   return e;
 }
 
+// Index of the ')' matching the '(' at `open`, within [open, e); e if none.
+size_t MatchParen(const std::vector<Token>& t, size_t open, size_t e) {
+  return MatchClosing(t, open, e, [](const Token& x) { return IsPunct(x, "("); },
+                      [](const Token& x) { return IsPunct(x, ")"); });
+}
+
 // Index of the END closing the CASE at `at`, within [at, e); e if none.
 size_t MatchCaseEnd(const std::vector<Token>& t, size_t at, size_t e) {
-  int depth = 0;
-  for (size_t i = at; i < e; ++i) {
-    if (IsWord(t[i], "CASE")) ++depth;
-    if (IsWord(t[i], "END") && --depth == 0) return i;
-  }
-  return e;
+  return MatchClosing(t, at, e, [](const Token& x) { return IsWord(x, "CASE"); },
+                      [](const Token& x) { return IsWord(x, "END"); });
 }
 
 // The parts of [b, e) between commas outside parentheses; none for a blank range.

@@ -81,7 +81,7 @@ bool WriteSysAudit(Context& ctx) {
   const std::string result = audit.GenerateSQL(ctx);
   if (result != "0") {
     sg_WriteLog(ctx, "Error Writing SysAudit \r" + result);
-    ctx.LastError = Left("Error Writing SysAudit " + result, 200);
+    sg_SetLastError(ctx, "Error Writing SysAudit " + result);
     return false;
   }
   sg_AddSQL(ctx, audit.ReturnSQL());

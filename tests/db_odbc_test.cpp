@@ -13,27 +13,12 @@
 
 #include "db/text.h"
 #include "platform/clock.h"
+#include "support/test_support.h"
 
 namespace bs {
 namespace {
 
-constexpr char kDriver[] = "SQLite3";
-
-bool DriverRegistered(const std::string& wanted) {
-  SQLHENV env = SQL_NULL_HENV;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  bool found = false;
-  SQLCHAR name[256], attrs[1024];
-  SQLSMALLINT name_len = 0, attrs_len = 0;
-  SQLUSMALLINT dir = SQL_FETCH_FIRST;
-  while (!found && SQL_SUCCEEDED(SQLDrivers(env, dir, name, sizeof name, &name_len, attrs, sizeof attrs, &attrs_len))) {
-    found = wanted == reinterpret_cast<char*>(name);
-    dir = SQL_FETCH_NEXT;
-  }
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return found;
-}
+constexpr const char* kDriver = test::kSqliteOdbcDriver;
 
 // ---- connection strings ---------------------------------------------------
 
@@ -110,7 +95,7 @@ class OdbcSqliteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The ODBC code path must be run for real: a missing driver is a failure.
-    ASSERT_TRUE(DriverRegistered(kDriver)) << "the SQLite3 ODBC driver is not registered (libsqliteodbc)";
+    ASSERT_TRUE(test::OdbcDriverRegistered(kDriver)) << "the SQLite3 ODBC driver is not registered (libsqliteodbc)";
     char pattern[] = "/tmp/bs_odbc_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

@@ -46,9 +46,9 @@ bool Run(Context& ctx, Handler h, bool* escaped) {
   try {
     return h(ctx);
   } catch (const std::exception& e) {
-    ctx.LastError = EscapedText(e.what());
+    sg_SetLastError(ctx, e.what());
   } catch (...) {
-    ctx.LastError = EscapedText("unknown error");
+    sg_SetLastError(ctx, "unknown error");
   }
   sg_WriteLog(ctx, ctx.LastError);
   *escaped = true;
