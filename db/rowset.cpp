@@ -1,12 +1,26 @@
 #include "db/rowset.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
 #include "db/sql_literal.h"
 #include "db/text.h"
 
 namespace bs {
+
+namespace {
+
+// v rounded to a whole number; NaN gives 0 and magnitudes beyond 64 bits the
+// nearest end of the range (a statement writer refuses those first).
+int64_t RoundToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
+  if (v <= -9.2e18) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(std::llround(v));
+}
+
+}  // namespace
 
 std::string FormatDouble(double v) {
   std::string text;
@@ -29,7 +43,7 @@ int64_t Value::AsInt() const {
   switch (kind) {
     case Kind::kNull: return 0;
     case Kind::kInt: return i;
-    case Kind::kFloat: return static_cast<int64_t>(std::llround(d));
+    case Kind::kFloat: return RoundToInt(d);
     case Kind::kText:
     case Kind::kBlob: {
       const std::string t = Trim(s);
@@ -37,7 +51,7 @@ int64_t Value::AsInt() const {
       char* end = nullptr;
       const long long v = std::strtoll(t.c_str(), &end, 10);
       if (end != nullptr && *end == '\0') return v;
-      return static_cast<int64_t>(std::llround(std::strtod(t.c_str(), nullptr)));
+      return RoundToInt(std::strtod(t.c_str(), nullptr));
     }
   }
   return 0;

@@ -2,15 +2,57 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "db/text.h"
 
 namespace bs {
 
+namespace {
+
+// The significant digits (at most 15, no trailing zeros) and the decimal
+// exponent of a finite, non-zero v: v = d.ddd × 10^exp.
+void Digits(double v, std::string* digits, int* exp, bool* negative) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", v);  // [-]d.dddddddddddddde[+-]x
+  std::string s = buf;
+  *negative = s[0] == '-';
+  if (*negative) s.erase(0, 1);
+  const size_t e = s.find('e');
+  *exp = std::atoi(s.c_str() + e + 1);
+  *digits = s.substr(0, 1) + s.substr(2, e - 2);
+  while (digits->size() > 1 && digits->back() == '0') digits->pop_back();
+}
+
+// Whether a whole-number column can take v rounded (64-bit range).
+bool FitsWholeNumber(double v) { return std::isfinite(v) && std::fabs(v) < 9.2e18; }
+
+}  // namespace
+
+std::string FixedDecimalText(double v) {
+  if (v == 0 || !std::isfinite(v)) return "0";
+  std::string digits, out;
+  int exp = 0;
+  bool negative = false;
+  Digits(v, &digits, &exp, &negative);
+  if (exp >= 0) {
+    const auto whole = static_cast<size_t>(exp) + 1;
+    out = digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                 : digits.substr(0, whole) + "." + digits.substr(whole);
+  } else {
+    out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+  }
+  return negative ? "-" + out : out;
+}
+
 bool FormatNumber(double v, std::string* out) {
   if (!std::isfinite(v)) return false;
-  if (v == 0) {  // also folds -0
-    *out = "0";
+  // Within what a decimal column can hold the text is fixed-point, which
+  // every numeric column type reads; beyond it only a float column can hold
+  // the value, and the exponent form keeps the text short.
+  const double magnitude = std::fabs(v);
+  if (v == 0 || (magnitude >= 1e-38 && magnitude < 1e38)) {
+    *out = FixedDecimalText(v);
     return true;
   }
   char buf[32];
@@ -20,6 +62,12 @@ bool FormatNumber(double v, std::string* out) {
 }
 
 std::string LiteralWriter::Of(const Value& v, ColKind kind, std::string_view column) {
+  if (v.kind == Value::Kind::kFloat && !std::isfinite(v.d)) return Number(v.d, column);
+  const bool whole = kind == ColKind::kInt || kind == ColKind::kBareFlag || kind == ColKind::kQuotedFlag;
+  if (whole && v.kind != Value::Kind::kInt && !v.IsNull() && !FitsWholeNumber(v.AsFloat())) {
+    Refuse(column, "holds a number too large for a whole number (" + FormatDouble(v.AsFloat()) + ")");
+    return "'0'";
+  }
   switch (kind) {
     case ColKind::kText:
       return (v.kind == Value::Kind::kText || v.kind == Value::Kind::kBlob) ? Text(v.s, column)

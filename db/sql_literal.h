@@ -22,12 +22,17 @@ enum class ColKind {
   kQuotedFlag,  // '1' for true, '0' for false
 };
 
-// The program's number text: general decimal form with up to 15 significant
-// digits and "." as separator, an exponent for very large or very small
-// magnitudes ("12.5", "0", "-3", "1e+70", "1e-20"). SQL Server and the
-// embedded engine both read it back as the same number. False for infinity
-// and NaN, which no column holds.
+// The program's number text: up to 15 significant digits with "." as
+// separator, fixed-point for every magnitude a decimal column can hold
+// (1e-38 up to 1e38: "12.5", "0", "-3", "0.00001", "1000000000000000"),
+// an exponent beyond it, where only a float column can hold the value
+// ("1e+70", "-2.5e-300"). SQL Server and the embedded engine both read it
+// back as the same number. False for infinity and NaN, which no column
+// holds.
 bool FormatNumber(double v, std::string* out);
+// The fixed-point text with up to 15 significant digits of any finite v
+// (1e-20 is "0.00000000000000000001"); "0" for zero and non-finite values.
+std::string FixedDecimalText(double v);
 
 // Builds the literals of one statement and keeps the first value it could
 // not write. Use: build the statement with Text/Number/Of, then check ok()

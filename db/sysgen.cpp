@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "db/sql_literal.h"
 #include "db/text.h"
 #include "db/transaction.h"
 #include "platform/platform.h"
@@ -51,29 +52,6 @@ bool RunBatch(Context& ctx, std::unique_ptr<Connection>& conn, const std::string
 
 constexpr const char* kExecSQLError = "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : ";
 
-// Decimal text of a finite v with up to 15 significant digits and no
-// exponent (so 12.345 is "12.345", whatever its binary form, and 1e-20 is
-// "0.00000000000000000001").
-std::string DecimalText(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", v);  // [-]d.dddddddddddddde[+-]x
-  std::string s = buf;
-  const bool negative = s[0] == '-';
-  if (negative) s.erase(0, 1);
-  const size_t e = s.find('e');
-  const int exp = std::atoi(s.c_str() + e + 1);
-  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string out;
-  if (exp >= 0) {
-    const auto whole = static_cast<size_t>(exp) + 1;
-    out = digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
-                                 : digits.substr(0, whole) + "." + digits.substr(whole);
-  } else {
-    out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
-  }
-  return negative ? "-" + out : out;
-}
 
 }  // namespace
 
@@ -349,7 +327,7 @@ double sg_Round(int digits, double value) {
   const int n = std::abs(digits);
   // Work on the decimal text, so that 12.345 rounds as the 12.345 it stands
   // for and not as the nearest binary fraction.
-  std::string text = DecimalText(value);
+  std::string text = FixedDecimalText(value);
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.erase(0, 1);
   const size_t dot = text.find('.');

@@ -63,13 +63,19 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
+  size_t i = 0, j = 0;
+  while (i < s.size() && j < prefix.size()) {
+    if (NextFolded(s, &i) != NextFolded(prefix, &j)) return false;
+  }
+  return j == prefix.size();
 }
 
 bool ContainsNoCase(std::string_view s, std::string_view part) {
   if (part.empty()) return true;
-  for (size_t i = 0; i + part.size() <= s.size(); ++i) {
-    if (EqualsNoCase(s.substr(i, part.size()), part)) return true;
+  for (size_t i = 0; i < s.size(); ++i) {
+    // Only at the start of a character.
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (StartsWithNoCase(s.substr(i), part)) return true;
   }
   return false;
 }

@@ -14,6 +14,7 @@ std::string Upper(std::string_view s);
 // Equal without regard to letter case, for every letter of a UTF-8 text
 // ('café crème' equals 'CAFÉ CRÈME').
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The same folding as EqualsNoCase, on a start or a part of the text.
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 bool ContainsNoCase(std::string_view s, std::string_view part);
 // The first n characters of s, a UTF-8 text; a character is never split.

@@ -2,7 +2,7 @@
 
 namespace bs {
 
-Transaction::Transaction(std::unique_ptr<Connection>& slot) {
+Transaction::Transaction(std::unique_ptr<Connection>& slot) : slot_(&slot) {
   if (slot == nullptr || !slot->IsOpen()) {
     status_ = Status::Error("Connection is not open");
     return;
@@ -17,14 +17,22 @@ Transaction::Transaction(std::unique_ptr<Connection>& slot) {
 
 Transaction::~Transaction() { Rollback(); }
 
+Connection* Transaction::Live() {
+  // Replaced by a reconnect, or closed: the transaction went with it.
+  if (conn_ != nullptr && (slot_->get() != conn_ || !conn_->IsOpen() || !conn_->InTransaction())) conn_ = nullptr;
+  return conn_;
+}
+
 Status Transaction::Execute(std::string_view sql) {
-  if (conn_ == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
-  return conn_->Execute(sql);
+  Connection* c = Live();
+  if (c == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
+  return c->Execute(sql);
 }
 
 Status Transaction::Commit() {
-  if (conn_ == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
-  const Status s = conn_->Commit();
+  Connection* c = Live();
+  if (c == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
+  const Status s = c->Commit();
   if (!s.ok()) {
     Rollback();
     return s;
@@ -34,8 +42,9 @@ Status Transaction::Commit() {
 }
 
 void Transaction::Rollback() {
-  if (conn_ == nullptr) return;
-  if (conn_->IsOpen() && conn_->InTransaction()) conn_->Rollback();
+  Connection* c = Live();
+  if (c == nullptr) return;
+  c->Rollback();
   conn_ = nullptr;
 }
 

@@ -22,7 +22,10 @@ class Transaction {
  public:
   // Begins a transaction on the connection in `slot` (a slot of the data
   // module, which must outlive this object). A missing or closed connection,
-  // or one already in a transaction, gives a failed status().
+  // or one already in a transaction, gives a failed status(). Should the
+  // slot be given a new connection meanwhile (a reconnect), the transaction
+  // has ended with the old one: Execute and Commit fail, nothing is rolled
+  // back twice.
   explicit Transaction(std::unique_ptr<Connection>& slot);
   ~Transaction();
   Transaction(const Transaction&) = delete;
@@ -39,6 +42,11 @@ class Transaction {
   void Rollback();
 
  private:
+  // The connection the transaction began on, while it is still the slot's;
+  // null once finished or replaced.
+  Connection* Live();
+
+  std::unique_ptr<Connection>* slot_;
   Connection* conn_ = nullptr;  // null once finished
   Status status_;
 };

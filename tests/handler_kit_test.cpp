@@ -23,7 +23,7 @@ namespace {
 
 // ---- Literals -----------------------------------------------------------
 
-TEST(NumberText, GeneralFormWithUpTo15DigitsAndAnExponentWhereNeeded) {
+TEST(NumberText, FixedPointWithUpTo15DigitsAndAnExponentBeyondDecimalRange) {
   const struct {
     double v;
     const char* text;
@@ -35,11 +35,16 @@ TEST(NumberText, GeneralFormWithUpTo15DigitsAndAnExponentWhereNeeded) {
       {0.1 + 0.2, "0.3"},
       {1.0 / 3, "0.333333333333333"},
       {123456789012345, "123456789012345"},
-      {1234567890123456, "1.23456789012346e+15"},
-      {1e70, "1e+70"},
-      {1e-20, "1e-20"},
-      {-2.5e-300, "-2.5e-300"},
+      {1234567890123456, "1234567890123460"},
       {0.0001, "0.0001"},
+      {0.00005, "0.00005"},
+      {-1.25e-7, "-0.000000125"},
+      {1e-20, "0.00000000000000000001"},
+      {9.87654321e37, "98765432100000000000000000000000000000"},
+      {1e38, "1e+38"},  // beyond any decimal column: the exponent form
+      {1e70, "1e+70"},
+      {9.9e-39, "9.9e-39"},
+      {-2.5e-300, "-2.5e-300"},
       {std::numeric_limits<double>::max(), "1.79769313486232e+308"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
   };
@@ -70,9 +75,29 @@ TEST(LiteralWriter, RefusesWhatNoStatementCanCarryNamingTheColumn) {
   ASSERT_FALSE(w.ok());
   EXPECT_EQ(w.error(), "Column [Description2] holds a NUL character");  // the first one stays
 
-  LiteralWriter n;
-  n.Of(Value::Float(-std::numeric_limits<double>::infinity()), ColKind::kDouble, "KitQty");
-  EXPECT_EQ(n.error(), "Column [KitQty] holds a number that is not finite (-Inf)");
+  // A number no column can take is refused whatever the column's kind.
+  const struct {
+    Value v;
+    ColKind kind;
+    const char* error;
+  } refused[] = {
+      {Value::Float(-std::numeric_limits<double>::infinity()), ColKind::kDouble,
+       "Column [C] holds a number that is not finite (-Inf)"},
+      {Value::Float(std::numeric_limits<double>::quiet_NaN()), ColKind::kText,
+       "Column [C] holds a number that is not finite (NaN)"},
+      {Value::Float(std::numeric_limits<double>::infinity()), ColKind::kInt,
+       "Column [C] holds a number that is not finite (Inf)"},
+      {Value::Float(1e19), ColKind::kInt, "Column [C] holds a number too large for a whole number (10000000000000000000)"},
+      {Value::Text("-1e300"), ColKind::kBareFlag, "Column [C] holds a number too large for a whole number (-1e+300)"},
+  };
+  for (const auto& r : refused) {
+    LiteralWriter n;
+    n.Of(r.v, r.kind, "C");
+    EXPECT_EQ(n.error(), r.error);
+  }
+  LiteralWriter fits;
+  EXPECT_EQ(fits.Of(Value::Float(9.1e18), ColKind::kInt, "C"), "'9100000000000000000'");
+  EXPECT_TRUE(fits.ok());
 }
 
 TEST(TextNoCase, FoldsEveryLetter) {
@@ -98,6 +123,13 @@ TEST(TextNoCase, FoldsEveryLetter) {
     EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
     EXPECT_EQ(EqualsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
   }
+  // A start or a part of a text folds alike, also where the folded forms
+  // differ in length (the Kelvin sign is three bytes, 'k' one).
+  EXPECT_TRUE(StartsWithNoCase("\u212Aey code", "KEY"));
+  EXPECT_TRUE(StartsWithNoCase("CAFÉ CRÈME", "café"));
+  EXPECT_FALSE(StartsWithNoCase("CAF", "café"));
+  EXPECT_TRUE(ContainsNoCase("Une CRÈME brûlée", "crème BRÛLÉE"));
+  EXPECT_FALSE(ContainsNoCase("Une crème", "creme"));
 }
 
 // ---- Transactions ---------------------------------------------------------
@@ -138,6 +170,16 @@ TEST_F(KitTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('D')").ok());  // ended
   }
   EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
+  {
+    // A reconnect gives the slot a new connection: the transaction ended
+    // with the old one and nothing runs outside it.
+    Transaction tx(c().data.Corvane);
+    ASSERT_TRUE(tx.status().ok());
+    ASSERT_TRUE(c().data.Connect_Branch_Corvane(c()).ok());
+    EXPECT_FALSE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('E')").ok());
+    EXPECT_FALSE(tx.Commit().ok());
+  }
+  EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
   c().data.CloseALLDatabases(c(), "N");
   Transaction closed(c().data.Corvane);
   EXPECT_EQ(closed.status().message(), "Connection is not open");
@@ -165,6 +207,18 @@ TEST_F(KitTest, ReplaceWritesHqRowsWithKeyValuesAndKinds) {
   ASSERT_TRUE(RunCopy(c(), {&plan}));
   EXPECT_EQ(Lines("branch", "SELECT StockCode, LinkCode, Seq, SizeCode, Quantity FROM STKMstSizes ORDER BY RecID"),
             (std::vector<std::string>{"CAP|x|0|KEPT|0", "TEE|1|1|S|1.5", "TEE|2|2|M|1.5"}));
+
+  // Copied as HQ holds them: the key columns keep HQ's spelling, not the
+  // trigger's.
+  c().trig.StockCode = "tee";
+  const CopyPlan as_read{.columns = STKMstSizesColumns, .keys = kSizeKeys, .order_by = "[Seq]",
+                         .key_columns = KeyColumns::kAsRead};
+  ASSERT_TRUE(RunCopy(c(), {&as_read}));
+  EXPECT_EQ(Lines("branch", "SELECT StockCode, SizeCode FROM STKMstSizes WHERE SizeCode <> 'KEPT' ORDER BY RecID"),
+            (std::vector<std::string>{"TEE|S", "TEE|M"}));
+  ASSERT_TRUE(RunCopy(c(), {&plan}));
+  EXPECT_EQ(Lines("branch", "SELECT StockCode, SizeCode FROM STKMstSizes WHERE SizeCode <> 'KEPT' ORDER BY RecID"),
+            (std::vector<std::string>{"tee|S", "tee|M"}));
 
   // Delete only: the key's rows go, HQ is not asked.
   const CopyPlan remove{.columns = STKMstSizesColumns, .keys = kSizeKeys, .mode = CopyMode::kDeleteOnly,
@@ -234,6 +288,33 @@ TEST_F(KitTest, UpsertUpdatesTheMatchingRowAndInsertsTheRest) {
   EXPECT_EQ(Lines("branch", "SELECT WH, Onhand, LastSupplier, LinkCode, DTODate, DTOUser, DTOMacID FROM STKBalance "
                             "ORDER BY WH"),
             (std::vector<std::string>{"W1|7|||2024/05/31|BRSVR|", "W2|0| ||2024/05/31|BRSVR|TESTPC"}));
+}
+
+TEST_F(KitTest, APlanThatCannotSayWhatItMeansIsRefusedBeforeAnyRead) {
+  f_.Exec("branch", "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [SizeCode]) VALUES "
+                    "('01', '001', 'TEE', 'x', 'OLD')");
+  c().trig.StockCode = "TEE";
+  constexpr CopyKey with_arg[] = {{"CO", kKeyDefCO}, {"WH", KeyArg(1)}};
+  constexpr const char* no_such[] = {"NoSuchColumn"};
+  constexpr const char* seq[] = {"Seq"};
+  const struct {
+    CopyPlan plan;
+    const char* error;
+  } cases[] = {
+      {{.columns = STKMstSizesColumns}, "[copy plan STKMstSizes] no keys: the delete would take every row"},
+      {{.columns = STKMstSizesColumns, .keys = with_arg, .mode = CopyMode::kInsertOnly},
+       "[copy plan STKMstSizes] no value given for key WH"},
+      {{.columns = STKMstSizesColumns, .keys = kSizeKeys, .mode = CopyMode::kUpsert},
+       "[copy plan STKMstSizes] an upsert without columns to update"},
+      {{.columns = STKMstSizesColumns, .keys = kSizeKeys, .match = no_such, .update = seq},
+       "[copy plan STKMstSizes] no column NoSuchColumn"},
+  };
+  for (const auto& k : cases) {
+    const std::string wh = "W1";
+    EXPECT_FALSE(RunCopy(c(), {&k.plan}, {&wh, 1}));
+    EXPECT_EQ(c().LastError, k.error);
+  }
+  EXPECT_EQ(Lines("branch", "SELECT SizeCode FROM STKMstSizes"), std::vector<std::string>{"OLD"});
 }
 
 // ---- Values at the edges through a whole dispatch ---------------------------

@@ -44,6 +44,27 @@ class PlanWriter {
 
   const std::string& table() const { return table_.table(); }
 
+  // Whether the plan says what it means; false (logged) when it does not.
+  bool Valid() {
+    const std::string where = "[copy plan " + table() + "] ";
+    if (plan_.keys.empty() && (plan_.mode == CopyMode::kReplace || plan_.mode == CopyMode::kDeleteOnly)) {
+      return Fail(ctx_, where + "no keys: the delete would take every row");
+    }
+    for (const CopyKey& k : plan_.keys) {
+      if (k.value.from == KeyValue::From::kArg && k.value.arg >= args_.size()) {
+        return Fail(ctx_, where + "no value given for key " + k.column);
+      }
+    }
+    const bool upsert = plan_.mode == CopyMode::kUpsert || !plan_.match.empty();
+    if (upsert && plan_.update.empty()) return Fail(ctx_, where + "an upsert without columns to update");
+    for (auto list : {plan_.match, plan_.update}) {
+      for (const char* c : list) {
+        if (table_.FindColumn(c) < 0) return Fail(ctx_, where + "no column " + c);
+      }
+    }
+    return true;
+  }
+
   // Reads HQ (when the plan reads it). False with the plan's error text.
   bool Read() {
     if (plan_.mode == CopyMode::kDeleteOnly) return true;
@@ -95,8 +116,9 @@ class PlanWriter {
       const char* column = table_[f].column;
       if (column == nullptr) continue;
       source_[f] = hq_.Find(column);
+      const bool as_read = plan_.key_columns == KeyColumns::kAsRead && source_[f] >= 0;
       for (const CopyKey& k : plan_.keys) {
-        if (EqualsNoCase(k.column, column)) key_[f] = KeyText(ctx_, k.value, args_);
+        if (!as_read && EqualsNoCase(k.column, column)) key_[f] = KeyText(ctx_, k.value, args_);
       }
       if (plan_.stamp == Stamp::kOwn && IsStampColumn(column)) key_[f] = OwnStamp(column);
     }
@@ -173,6 +195,9 @@ bool Build(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span
   std::vector<PlanWriter> writers;
   writers.reserve(plans.size());
   for (const CopyPlan* p : plans) writers.emplace_back(ctx, *p, args);
+  for (PlanWriter& w : writers) {
+    if (!w.Valid()) return false;
+  }
   for (PlanWriter& w : writers) {
     if (!w.Read()) return false;
   }

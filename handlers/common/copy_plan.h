@@ -23,10 +23,13 @@
 // cut into several executions when the plan asks for slices.
 //
 // Values are written by the column's kind (db/sql_literal.h). Key columns
-// take the key's value; with Stamp::kOwn the four stamp columns take the
-// server's stamp; every other column takes the HQ row's value (NULL is 0,
-// false or the empty text) or, when the plan reads no HQ row, the column
-// list's default.
+// take the key's value (or, with KeyColumns::kAsRead, the HQ row's own);
+// with Stamp::kOwn the four stamp columns take the server's stamp; every
+// other column takes the HQ row's value (NULL is 0, false or the empty text)
+// or, when the plan reads no HQ row, the column list's default. A plan that
+// could not say what it means (no keys to delete by, an upsert without
+// columns to update, a column the list lacks) is refused before anything is
+// read.
 #pragma once
 
 #include <initializer_list>
@@ -63,6 +66,12 @@ struct CopyKey {
 
 enum class CopyMode { kReplace, kUpsert, kInsertOnly, kDeleteOnly };
 
+// What the key columns of a written row hold.
+enum class KeyColumns {
+  kKeyValues,  // the key's value (this server's company and branch, the trigger's code)
+  kAsRead,     // the HQ row's own value: the row is copied as HQ holds it
+};
+
 enum class Stamp {
   kAsRead,  // stamp columns are copied like any other column
   kOwn,     // DTODate, DTOTime, DTOUser, DTOMacID: server date, local time, "BRSVR", computer name
@@ -83,6 +92,7 @@ struct CopyPlan {
   std::span<const char* const> update = {};  // upserts: the columns the update assigns
   Stamp stamp = Stamp::kAsRead;
   size_t slice = 0;  // RunCopy: inserts per execution (0: all in one)
+  KeyColumns key_columns = KeyColumns::kKeyValues;
 };
 
 // " WHERE [c1] = 'v1' AND [c2] = 'v2'" for the keys, with values taken as

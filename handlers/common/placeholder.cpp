@@ -5,7 +5,7 @@
 namespace bs {
 
 bool HandlerNotAvailable(Context& ctx) {
-  ctx.LastError = "[" + ctx.trig.TxTp + "] - handler not available in this version";
+  sg_SetLastError(ctx, "[" + ctx.trig.TxTp + "] - handler not available in this version");
   sg_WriteLog(ctx, ctx.LastError);
   return false;
 }

@@ -63,7 +63,7 @@ const CopyPlan kKitItems{
 };
 
 // Size rows still holding a quantity are replaced; those at 0 stay unless HQ
-// rewrites them.
+// rewrites them. Rows are written as HQ holds them.
 constexpr const char* kSizeMatch[] = {"CO", "Branch", "StockCode", "LinkCode", "SizeCode"};
 constexpr const char* kSizeUpdate[] = {"Seq", "Quantity", "CostExcl", "CostIncl", "SellExcl", "SellIncl"};
 const CopyPlan kSizeItems{
@@ -73,6 +73,7 @@ const CopyPlan kSizeItems{
     .delete_also = "[Quantity] <> 0",
     .match = kSizeMatch,
     .update = kSizeUpdate,
+    .key_columns = KeyColumns::kAsRead,
 };
 
 // The balance row of the default warehouse (the handler's value 0): a new

@@ -10,11 +10,12 @@ namespace bs {
 namespace {
 
 // The rows of one item in one table: the service's store application and
-// the trigger's stock code, whatever their link code.
+// the trigger's stock code, whatever their link code; copied as HQ holds
+// them.
 constexpr CopyKey kWooKeys[] = {{"AppId", kKeyAppID}, {"StockCode", KeyTrigger(&TriggerRow::StockCode)}};
 
 constexpr CopyPlan WooPlan(const ColumnTable& (*columns)(), const char* read_error) {
-  return CopyPlan{.columns = columns, .keys = kWooKeys, .read_error = read_error};
+  return CopyPlan{.columns = columns, .keys = kWooKeys, .read_error = read_error, .key_columns = KeyColumns::kAsRead};
 }
 
 constexpr const char* kObjectError = "SQL Error Reading object \"{table}\". Details: {}";
