@@ -369,7 +369,7 @@ Status OdbcConnection::Execute(std::string_view sql, const std::vector<Param>& p
 Status OdbcConnection::Run(std::string_view sql, const std::vector<Param>& params, RowSet* out) {
   if (!h_) return Status::Error("Connection is not open");
   CommandReceived(sql);
-  if (translate_) return tsql::RunScript(sql, clock_.Now(), params, *this, out);
+  if (translate_) return tsql::RunScript(sql, clock_.Now(), params, *this, out, &translations_);
   // SQL Server runs the whole text as one batch.
   return Send(sql, params, out);
 }

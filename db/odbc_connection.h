@@ -53,6 +53,7 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
   std::unique_ptr<Handles> h_;
   bool translate_ = false;
   bool in_tx_ = false;
+  tsql::TranslationCache translations_;  // when the driver is the embedded engine's
 };
 
 std::unique_ptr<Connection> MakeOdbcConnection(const DbSettings& s, const Clock& server_clock);

@@ -101,13 +101,13 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     out->clear();
     if (!db_) return Status::Error("Connection is not open");
     CommandReceived(sql);
-    return tsql::RunScript(sql, clock_.Now(), params, *this, out);
+    return tsql::RunScript(sql, clock_.Now(), params, *this, out, &translations_);
   }
   Status Execute(std::string_view sql) override { return Execute(sql, {}); }
   Status Execute(std::string_view sql, const std::vector<Param>& params) override {
     if (!db_) return Status::Error("Connection is not open");
     CommandReceived(sql);
-    return tsql::RunScript(sql, clock_.Now(), params, *this, nullptr);
+    return tsql::RunScript(sql, clock_.Now(), params, *this, nullptr, &translations_);
   }
 
   Status Begin() override { return Simple("BEGIN", true); }
@@ -198,6 +198,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   const Clock& clock_;
   Database db_;
   bool in_tx_ = false;
+  tsql::TranslationCache translations_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "db/text.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -55,7 +57,19 @@ UChar32 NextFolded(std::string_view s, size_t* i) {
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
+  // Letters of ASCII fold among themselves, so the common prefix of ASCII
+  // bytes is compared directly; the first byte beyond ASCII on either side
+  // hands the rest to the character-by-character folding.
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) >= 0x80) break;
+    if (x != y && (x | 0x20) != (y | 0x20)) return false;
+    if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z')) return false;
+  }
+  if (i == n) return a.size() == b.size();
+  size_t j = i;
   while (i < a.size() && j < b.size()) {
     if (NextFolded(a, &i) != NextFolded(b, &j)) return false;
   }

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -1483,15 +1485,125 @@ Status Translate(std::string_view statement, const LocalDateTime& server_now, St
   return s;
 }
 
+// ---- Translations by shape -------------------------------------------------
+
+namespace {
+
+// The marker standing for the i-th literal of a shape: a quoted text no
+// statement of the program holds.
+std::string Marker(size_t i) { return "'\x01" + std::to_string(i) + "\x01'"; }
+
+// The text with each marker replaced by its literal.
+std::string PutBack(const std::string& text, const std::vector<const std::string*>& literals) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
+    const size_t end = text.find("\x01'", at + 2);
+    if (end == std::string::npos) break;
+    const size_t index = static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10));
+    if (index >= literals.size()) break;
+    out.append(text, from, at - from);
+    out += *literals[index];
+    from = end + 2;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+void PutBack(const Statement& shape, const std::vector<const std::string*>& literals, Statement* out) {
+  out->kind = shape.kind;
+  out->negate = shape.negate;
+  out->sql = PutBack(shape.sql, literals);
+  auto all = [&](const std::vector<Statement>& from, std::vector<Statement>* to) {
+    to->resize(from.size());
+    for (size_t k = 0; k < from.size(); ++k) PutBack(from[k], literals, &(*to)[k]);
+  };
+  all(shape.then_branch, &out->then_branch);
+  all(shape.else_branch, &out->else_branch);
+  all(shape.body, &out->body);
+  out->after.clear();
+  for (const std::string& a : shape.after) out->after.push_back(PutBack(a, literals));
+}
+
+bool SameStatement(const Statement& a, const Statement& b) {
+  auto same_all = [](const std::vector<Statement>& x, const std::vector<Statement>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      if (!SameStatement(x[k], y[k])) return false;
+    }
+    return true;
+  };
+  return a.kind == b.kind && a.negate == b.negate && a.sql == b.sql && a.after == b.after &&
+         same_all(a.then_branch, b.then_branch) && same_all(a.else_branch, b.else_branch) && same_all(a.body, b.body);
+}
+
+}  // namespace
+
+struct TranslationCache::Impl {
+  struct Entry {
+    bool kept = false;  // false: statements of this shape are translated whole
+    Statement shape;
+  };
+  std::unordered_map<std::string, Entry> shapes;
+
+  Status Translate(const std::vector<Token>& toks, std::pair<size_t, size_t> piece, const LocalDateTime& now,
+                   Statement* out) {
+    std::string key;
+    std::vector<const std::string*> literals;
+    bool eligible = true;
+    for (size_t i = piece.first; i < piece.second && eligible; ++i) {
+      const Token& t = toks[i];
+      if (t.kind == Tok::kQuoted) {
+        eligible = !t.open && t.text.find('\x01') == std::string::npos;
+        key += Marker(literals.size());
+        literals.push_back(&t.text);
+        continue;
+      }
+      if (t.kind == Tok::kWord && (IsWord(t, "CURRENT_TIMESTAMP") || IsWord(t, "GETDATE") ||
+                                   IsWord(t, "SYSDATETIME") || IsWord(t, "LIKE"))) {
+        eligible = false;
+      }
+      key += t.text;
+    }
+    if (!eligible || literals.empty()) return TranslateTokens(Slice(toks, piece), now, out);
+    auto it = shapes.find(key);
+    if (it != shapes.end()) {
+      if (!it->second.kept) return TranslateTokens(Slice(toks, piece), now, out);
+      PutBack(it->second.shape, literals, out);
+      return Status::OK();
+    }
+    if (Status s = TranslateTokens(Slice(toks, piece), now, out); !s.ok()) return s;
+    if (shapes.size() >= kMaxShapes) return Status::OK();
+    Entry entry;
+    std::vector<Token> marked = Slice(toks, piece);
+    size_t n = 0;
+    for (Token& t : marked) {
+      if (t.kind == Tok::kQuoted) t.text = Marker(n++);
+    }
+    if (TranslateTokens(std::move(marked), now, &entry.shape).ok()) {
+      Statement again;
+      PutBack(entry.shape, literals, &again);
+      entry.kept = SameStatement(again, *out);
+    }
+    shapes.emplace(std::move(key), std::move(entry));
+    return Status::OK();
+  }
+};
+
+TranslationCache::TranslationCache() : impl_(std::make_unique<Impl>()) {}
+TranslationCache::~TranslationCache() = default;
+
 Status RunScript(std::string_view text, const LocalDateTime& server_now, const std::vector<Param>& params,
-                 StepRunner& runner, RowSet* last_rows) {
+                 StepRunner& runner, RowSet* last_rows, TranslationCache* cache) {
   // Every statement is translated before the first runs: a refused one
   // leaves the database untouched.
   const std::vector<Token> toks = Tokenize(text);
   std::vector<Statement> statements;
   for (const auto& piece : Pieces(toks, 0, toks.size())) {
     Statement st;
-    if (Status s = TranslateTokens(Slice(toks, piece), server_now, &st); !s.ok()) return s;
+    const Status s = cache != nullptr ? cache->impl().Translate(toks, piece, server_now, &st)
+                                      : TranslateTokens(Slice(toks, piece), server_now, &st);
+    if (!s.ok()) return s;
     statements.push_back(std::move(st));
   }
   bool produced = false;

@@ -71,6 +71,7 @@
 // value such as  O'Brien; DROP TABLE x --  stays data.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,11 +118,37 @@ class StepRunner {
   virtual Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) = 0;
 };
 
+// The translations of statement shapes a connection has seen. The program
+// builds its statements from a few dozen shapes that differ only in their
+// quoted literals, and a literal is data the translation never reads (its
+// type is text whatever it holds), so a shape is translated once and each
+// statement of that shape is its translation with the statement's own
+// literals put back in place. A shape is kept only when putting back the
+// first statement's literals gives exactly that statement's own
+// translation; statements that read the server's clock or match a LIKE
+// pattern (whose text the translation checks) are always translated
+// whole. Owned by one connection; at most kMaxShapes shapes are kept.
+class TranslationCache {
+ public:
+  static constexpr size_t kMaxShapes = 1024;
+  struct Impl;  // the shapes and their translations (db/tsql.cpp)
+  TranslationCache();
+  ~TranslationCache();
+  TranslationCache(const TranslationCache&) = delete;
+  TranslationCache& operator=(const TranslationCache&) = delete;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
 // Runs a whole T-SQL command text through `runner`: every statement is
 // translated first (a refused one stops the text before anything runs), then
 // they run in order and the first error stops. `last_rows`, when not null,
-// receives the rows of the last statement that returned columns.
+// receives the rows of the last statement that returned columns. With a
+// cache, statements of shapes seen before are not translated again.
 Status RunScript(std::string_view text, const LocalDateTime& server_now,
-                 const std::vector<Param>& params, StepRunner& runner, RowSet* last_rows);
+                 const std::vector<Param>& params, StepRunner& runner, RowSet* last_rows,
+                 TranslationCache* cache = nullptr);
 
 }  // namespace bs::tsql

@@ -166,6 +166,55 @@ TEST(TsqlTranslate, IfAndBlocksKeepTheirStatements) {
   EXPECT_EQ(st.body[1].body[0].sql, "DELETE FROM u");
 }
 
+// Records what a text runs as, step by step.
+class StepLog : public tsql::StepRunner {
+ public:
+  Status Step(const std::string& sql, const std::vector<Param>&, RowSet* rows) override {
+    steps.push_back(sql);
+    if (rows != nullptr) {
+      rows->clear();
+      rows->columns = {"e"};
+      rows->rows.push_back({Value::Int(1)});  // every IF EXISTS probe finds a row
+    }
+    return Status::OK();
+  }
+  std::vector<std::string> steps;
+};
+
+TEST(TsqlTranslationCache, AStatementOfAKnownShapeRunsAsIfTranslatedWhole) {
+  // Statements of one shape with literals of every kind, and the ones that
+  // must be translated whole each time (the server clock, LIKE patterns,
+  // literals holding the cache's own marker byte).
+  const std::vector<std::string> texts = {
+      "UPDATE t SET [a] = 'x', [b] = '1' WHERE [k] = 'K1'",
+      "UPDATE t SET [a] = 'O''Brien; DROP TABLE t --', [b] = '', [c] = 'x' WHERE [k] = 'K2'",
+      "UPDATE t SET [a] = '\x01" "0\x01', [b] = '\x01', [c] = 'y' WHERE [k] = 'K3'",
+      "IF EXISTS ( SELECT [RecID] FROM t WITH (NOLOCK) WHERE [k] = 'a' ) UPDATE t SET [n] = 'b' WHERE [k] = 'a' "
+      "ELSE INSERT INTO t ( [k], [n] ) VALUES ( 'a', 'b' )",
+      "IF EXISTS ( SELECT [RecID] FROM t WITH (NOLOCK) WHERE [k] = 'c''d' ) UPDATE t SET [n] = 'e' WHERE [k] = "
+      "'c''d' ELSE INSERT INTO t ( [k], [n] ) VALUES ( 'c''d', 'e' )",
+      "SELECT [a] + ' ' + [b] AS n FROM t WHERE [k] = 'x'",
+      "SELECT [a] + ' ' + [b] AS n FROM t WHERE [k] = 'y'",
+      "UPDATE t SET [d] = current_timestamp WHERE [k] = 'x'",
+      "SELECT * FROM t WHERE [a] LIKE 'a%'",
+  };
+  tsql::TranslationCache cache;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t k = 0; k < texts.size(); ++k) {
+      const LocalDateTime now{2024, 2, 28, 9, 5, static_cast<int>(k + pass)};  // the clock moves on
+      StepLog cached, whole;
+      RowSet rows;
+      ASSERT_TRUE(tsql::RunScript(texts[k], now, {}, cached, &rows, &cache).ok()) << texts[k];
+      ASSERT_TRUE(tsql::RunScript(texts[k], now, {}, whole, &rows).ok()) << texts[k];
+      EXPECT_EQ(cached.steps, whole.steps) << texts[k];
+    }
+  }
+  // A LIKE pattern's text is checked each time, whatever came before.
+  StepLog log;
+  EXPECT_EQ(tsql::RunScript("SELECT * FROM t WHERE [a] LIKE '[a]%'", kNow, {}, log, nullptr, &cache).message(),
+            "Unsupported T-SQL: LIKE pattern with [ ]");
+}
+
 TEST(TsqlSplit, CutsOnlyBetweenStatements) {
   struct Case {
     const char* text;
