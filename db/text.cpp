@@ -65,8 +65,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   for (; i < n; ++i) {
     const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
     if ((x | y) >= 0x80) break;
-    if (x != y && (x | 0x20) != (y | 0x20)) return false;
-    if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z')) return false;
+    const unsigned lower = x | 0x20;  // a letter in lower case
+    if (x != y && (lower != (y | 0x20u) || lower < 'a' || lower > 'z')) return false;
   }
   if (i == n) return a.size() == b.size();
   size_t j = i;

@@ -200,6 +200,33 @@ bool IsBlockBegin(const std::vector<Token>& t, size_t i) {
   return !(n < t.size() && (IsWord(t[n], "TRAN") || IsWord(t[n], "TRANSACTION") || IsWord(t[n], "DISTRIBUTED")));
 }
 
+// The BEGIN ... END and CASE ... END nesting met while walking a statement's
+// tokens in order.
+class Nesting {
+ public:
+  enum class Step { kOther, kOpened, kClosedBlock, kClosedCase };
+  // Takes token i into account: what it did to the nesting.
+  Step Take(const std::vector<Token>& t, size_t i) {
+    if (t[i].kind != Tok::kWord) return Step::kOther;
+    if (IsBlockBegin(t, i)) {
+      open_.push_back(true);
+      return Step::kOpened;
+    }
+    if (IsWord(t[i], "CASE")) {
+      open_.push_back(false);
+      return Step::kOpened;
+    }
+    if (!IsWord(t[i], "END") || open_.empty()) return Step::kOther;
+    const bool block = open_.back();
+    open_.pop_back();
+    return block ? Step::kClosedBlock : Step::kClosedCase;
+  }
+  bool open() const { return !open_.empty(); }
+
+ private:
+  std::vector<bool> open_;  // true for a BEGIN, false for a CASE; the innermost last
+};
+
 // Matches code tokens from i on (words without regard to case, punctuation
 // exactly), skipping blanks. Returns the index after the match.
 std::optional<size_t> MatchSeq(const std::vector<Token>& t, size_t i, std::initializer_list<std::string_view> seq) {
@@ -1236,7 +1263,7 @@ std::vector<std::pair<size_t, size_t>> Pieces(const std::vector<Token>& toks, si
   std::vector<std::pair<size_t, size_t>> out;
   size_t from = b;
   bool has_code = false;
-  std::vector<char> open_blocks;  // 'B' BEGIN, 'C' CASE; the innermost last
+  Nesting nesting;
   auto cut = [&](size_t to, size_t next) {
     if (has_code) out.emplace_back(from, to);
     from = next;
@@ -1244,30 +1271,21 @@ std::vector<std::pair<size_t, size_t>> Pieces(const std::vector<Token>& toks, si
   };
   for (size_t i = b; i < e; ++i) {
     const Token& t = toks[i];
-    if (IsPunct(t, ";") && open_blocks.empty()) {
+    if (IsPunct(t, ";") && !nesting.open()) {
       // IF EXISTS (q) s1; ELSE s2 is one statement.
       const size_t n = NextCode(toks, i + 1, e);
       if (!(n < e && IsWord(toks[n], "ELSE"))) cut(i, i + 1);
       continue;
     }
     has_code = has_code || IsCode(t);
-    if (t.kind != Tok::kWord) continue;
-    if (IsBlockBegin(toks, i)) {
-      open_blocks.push_back('B');
-    } else if (IsWord(t, "CASE")) {
-      open_blocks.push_back('C');
-    } else if (IsWord(t, "END") && !open_blocks.empty()) {
-      const bool block = open_blocks.back() == 'B';
-      open_blocks.pop_back();
-      if (!block || !open_blocks.empty()) continue;
-      // A block's END ends its statement, unless the IF's ELSE follows.
-      size_t n = NextCode(toks, i + 1, e);
-      if (n < e && (IsWord(toks[n], "TRY") || IsWord(toks[n], "CATCH"))) {
-        i = n;
-        n = NextCode(toks, i + 1, e);
-      }
-      if (!(n < e && (IsWord(toks[n], "ELSE") || IsPunct(toks[n], ";")))) cut(i + 1, i + 1);
+    if (nesting.Take(toks, i) != Nesting::Step::kClosedBlock || nesting.open()) continue;
+    // A block's END ends its statement, unless the IF's ELSE follows.
+    size_t n = NextCode(toks, i + 1, e);
+    if (n < e && (IsWord(toks[n], "TRY") || IsWord(toks[n], "CATCH"))) {
+      i = n;
+      n = NextCode(toks, i + 1, e);
     }
+    if (!(n < e && (IsWord(toks[n], "ELSE") || IsPunct(toks[n], ";")))) cut(i + 1, i + 1);
   }
   cut(e, e);
   return out;
@@ -1321,20 +1339,14 @@ Status TranslateIf(const std::vector<Token>& toks, size_t if_at, const LocalDate
   // and not a nested IF's (an ELSE goes with the nearest IF).
   size_t else_at = toks.size();
   int depth = 0, nested_ifs = 0;
-  std::vector<char> open_blocks;
+  Nesting nesting;
   for (size_t k = close + 1; k < toks.size(); ++k) {
     if (IsPunct(toks[k], "(")) ++depth;
     if (IsPunct(toks[k], ")")) --depth;
-    if (depth != 0 || toks[k].kind != Tok::kWord) continue;
-    if (IsBlockBegin(toks, k)) {
-      open_blocks.push_back('B');
-    } else if (IsWord(toks[k], "CASE")) {
-      open_blocks.push_back('C');
-    } else if (IsWord(toks[k], "END") && !open_blocks.empty()) {
-      open_blocks.pop_back();
-    } else if (open_blocks.empty() && IsWord(toks[k], "IF")) {
+    if (depth != 0 || nesting.Take(toks, k) != Nesting::Step::kOther || nesting.open()) continue;
+    if (IsWord(toks[k], "IF")) {
       ++nested_ifs;
-    } else if (open_blocks.empty() && IsWord(toks[k], "ELSE")) {
+    } else if (IsWord(toks[k], "ELSE")) {
       if (nested_ifs > 0) {
         --nested_ifs;
         continue;
@@ -1355,18 +1367,12 @@ Status TranslateIf(const std::vector<Token>& toks, size_t if_at, const LocalDate
 
 // BEGIN statements END
 Status TranslateBlock(const std::vector<Token>& toks, size_t begin_at, const LocalDateTime& now, Statement* out) {
-  std::vector<char> open_blocks;
+  Nesting nesting;
   size_t end_at = toks.size();
   for (size_t k = begin_at; k < toks.size() && end_at == toks.size(); ++k) {
-    if (toks[k].kind != Tok::kWord) continue;
-    if (IsBlockBegin(toks, k)) {
-      open_blocks.push_back('B');
-    } else if (IsWord(toks[k], "CASE")) {
-      open_blocks.push_back('C');
-    } else if (IsWord(toks[k], "END") && !open_blocks.empty()) {
-      open_blocks.pop_back();
-      if (open_blocks.empty()) end_at = k;
-    }
+    const Nesting::Step step = nesting.Take(toks, k);
+    const bool closed = step == Nesting::Step::kClosedBlock || step == Nesting::Step::kClosedCase;
+    if (closed && !nesting.open()) end_at = k;
   }
   if (end_at == toks.size()) return Unsupported("BEGIN without END");
   if (const size_t more = NextCode(toks, end_at + 1); more < toks.size()) {

@@ -21,7 +21,7 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-const char* PropertyName(const ColumnSpec& s) { return s.property != nullptr ? s.property : s.column; }
+const char* PropertyName(const ColumnDef& s) { return s.property != nullptr ? s.property : s.column; }
 
 int64_t TextToInt(std::string_view text) { return Value::Text(std::string(text)).AsInt(); }
 double TextToDouble(std::string_view text) { return Value::Text(std::string(text)).AsFloat(); }
@@ -32,10 +32,10 @@ std::string CutText(std::string_view s, size_t width) { return width == 0 ? std:
 
 // ---- ColumnTable -----------------------------------------------------------
 
-ColumnTable::ColumnTable(std::string table, std::span<const ColumnSpec> specs)
-    : table_(std::move(table)), specs_(specs) {
-  for (size_t i = 0; i < specs_.size(); ++i) {
-    const ColumnSpec& s = specs_[i];
+ColumnTable::ColumnTable(std::string table, std::span<const ColumnDef> defs)
+    : table_(std::move(table)), defs_(defs) {
+  for (size_t i = 0; i < defs_.size(); ++i) {
+    const ColumnDef& s = defs_[i];
     const char* prop = PropertyName(s);
     if (prop != nullptr && *prop != '\0') by_property_.push_back(static_cast<int>(i));
     if (s.column != nullptr) {
@@ -48,15 +48,15 @@ ColumnTable::ColumnTable(std::string table, std::span<const ColumnSpec> specs)
     }
   }
   std::stable_sort(by_property_.begin(), by_property_.end(), [&](int a, int b) {
-    return CompareNoCase(PropertyName(specs_[a]), PropertyName(specs_[b])) < 0;
+    return CompareNoCase(PropertyName(defs_[a]), PropertyName(defs_[b])) < 0;
   });
   std::stable_sort(by_column_.begin(), by_column_.end(),
-                   [&](int a, int b) { return CompareNoCase(specs_[a].column, specs_[b].column) < 0; });
+                   [&](int a, int b) { return CompareNoCase(defs_[a].column, defs_[b].column) < 0; });
 }
 
 int ColumnTable::Find(const std::vector<int>& sorted, std::string_view name, bool by_column) const {
   auto key = [&](int i) -> std::string_view {
-    return by_column ? specs_[static_cast<size_t>(i)].column : PropertyName(specs_[static_cast<size_t>(i)]);
+    return by_column ? defs_[static_cast<size_t>(i)].column : PropertyName(defs_[static_cast<size_t>(i)]);
   };
   auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
                              [&](int i, std::string_view n) { return CompareNoCase(key(i), n) < 0; });
@@ -288,10 +288,11 @@ void RecordBuilder::DefaultStamps(Context& ctx, std::string_view date, std::stri
 }
 
 std::string RecordBuilder::Literal(size_t f, LiteralWriter& w) const {
-  const ColumnSpec& s = table_[f];
+  const ColumnDef& s = table_[f];
   const Cell& c = cells_[f];
   switch (s.kind) {
-    case ColKind::kText: return w.Text(CutText(c.text, static_cast<size_t>(s.width)), s.column);
+    case ColKind::kText:
+      return s.width > 0 ? w.Text(CutText(c.text, static_cast<size_t>(s.width)), s.column) : w.Text(c.text, s.column);
     case ColKind::kDouble: return w.Number(c.d, s.column);
     case ColKind::kInt:
     case ColKind::kBareFlag:

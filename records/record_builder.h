@@ -3,7 +3,7 @@
 // few). It never runs SQL for writing; the caller adds ReturnSQL() to the
 // local batch and runs it with its other statements.
 //
-// One description of the columns (a ColumnSpec list, wrapped once in a
+// One description of the columns (a ColumnDef list, wrapped once in a
 // ColumnTable) drives Prepare, property access, CopyFrom, the validation
 // tests and the statement, so a new builder is a column list, a test list and
 // a short GenerateSQL.
@@ -37,7 +37,7 @@ struct Context;
 //   width:         texts longer than this are cut in the statement (0: whole).
 //   property:      the name callers use; nullptr means the column's name, ""
 //                  means no property (only the builder itself sets it).
-struct ColumnSpec {
+struct ColumnDef {
   const char* column;
   ColKind kind;
   const char* default_value = nullptr;
@@ -49,14 +49,14 @@ struct ColumnSpec {
 // class (a function-local static) and never changed afterwards.
 class ColumnTable {
  public:
-  ColumnTable(std::string table, std::span<const ColumnSpec> specs);
+  ColumnTable(std::string table, std::span<const ColumnDef> defs);
   ColumnTable(const ColumnTable&) = delete;
   ColumnTable& operator=(const ColumnTable&) = delete;
 
   const std::string& table() const { return table_; }
-  std::span<const ColumnSpec> specs() const { return specs_; }
-  size_t size() const { return specs_.size(); }
-  const ColumnSpec& operator[](size_t i) const { return specs_[i]; }
+  std::span<const ColumnDef> defs() const { return defs_; }
+  size_t size() const { return defs_.size(); }
+  const ColumnDef& operator[](size_t i) const { return defs_[i]; }
 
   // Index of the field with this property name / written column name,
   // compared without regard to letter case; -1 when there is none.
@@ -71,7 +71,7 @@ class ColumnTable {
   int Find(const std::vector<int>& sorted, std::string_view name, bool by_column) const;
 
   std::string table_;
-  std::span<const ColumnSpec> specs_;
+  std::span<const ColumnDef> defs_;
   std::vector<int> by_property_;  // field indices sorted by property name (no case)
   std::vector<int> by_column_;    // written field indices sorted by column name
   std::string column_list_;

@@ -3,7 +3,7 @@
 namespace bs {
 namespace {
 
-constexpr ColumnSpec kSTKKitMaster[] = {
+constexpr ColumnDef kSTKKitMaster[] = {
     {"CO", ColKind::kText},
     {"Branch", ColKind::kText},
     {"StockCode", ColKind::kText},
@@ -24,7 +24,7 @@ constexpr ColumnSpec kSTKKitMaster[] = {
     {"DTOMacID", ColKind::kText},
 };
 
-constexpr ColumnSpec kSTKMstSizes[] = {
+constexpr ColumnDef kSTKMstSizes[] = {
     {"CO", ColKind::kText},
     {"Branch", ColKind::kText},
     {"StockCode", ColKind::kText},
@@ -38,7 +38,7 @@ constexpr ColumnSpec kSTKMstSizes[] = {
     {"SellIncl", ColKind::kDouble},
 };
 
-constexpr ColumnSpec kWooProductAttributes[] = {
+constexpr ColumnDef kWooProductAttributes[] = {
     {"AppId", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -50,7 +50,7 @@ constexpr ColumnSpec kWooProductAttributes[] = {
     {"Options", ColKind::kText},
 };
 
-constexpr ColumnSpec kWooProductAttributeTerms[] = {
+constexpr ColumnDef kWooProductAttributeTerms[] = {
     {"AppID", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -60,7 +60,7 @@ constexpr ColumnSpec kWooProductAttributeTerms[] = {
     {"IsDefault", ColKind::kQuotedFlag},
 };
 
-constexpr ColumnSpec kWooProductDefaultAttributes[] = {
+constexpr ColumnDef kWooProductDefaultAttributes[] = {
     {"AppID", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -70,7 +70,7 @@ constexpr ColumnSpec kWooProductDefaultAttributes[] = {
     {"Option", ColKind::kText},
 };
 
-constexpr ColumnSpec kWooProductCategories[] = {
+constexpr ColumnDef kWooProductCategories[] = {
     {"AppID", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"CategoryID", ColKind::kInt},
@@ -78,7 +78,7 @@ constexpr ColumnSpec kWooProductCategories[] = {
     {"Slug", ColKind::kText},
 };
 
-constexpr ColumnSpec kWooProductTags[] = {
+constexpr ColumnDef kWooProductTags[] = {
     {"AppId", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -89,7 +89,7 @@ constexpr ColumnSpec kWooProductTags[] = {
     {"Description", ColKind::kText},
 };
 
-constexpr ColumnSpec kWooRelatedProducts[] = {
+constexpr ColumnDef kWooRelatedProducts[] = {
     {"AppId", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -97,7 +97,7 @@ constexpr ColumnSpec kWooRelatedProducts[] = {
     {"RelatedId", ColKind::kInt},
 };
 
-constexpr ColumnSpec kWooUpSellProducts[] = {
+constexpr ColumnDef kWooUpSellProducts[] = {
     {"AppId", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -105,7 +105,7 @@ constexpr ColumnSpec kWooUpSellProducts[] = {
     {"UpSellId", ColKind::kInt},
 };
 
-constexpr ColumnSpec kWooCrossSellProducts[] = {
+constexpr ColumnDef kWooCrossSellProducts[] = {
     {"AppId", ColKind::kInt},
     {"StockCode", ColKind::kText},
     {"LinkCode", ColKind::kText},
@@ -115,7 +115,7 @@ constexpr ColumnSpec kWooCrossSellProducts[] = {
 
 // A new balance row holds nothing: zero quantities, a single blank in the
 // supplier, invoice and bin location texts.
-constexpr ColumnSpec kSTKBalance[] = {
+constexpr ColumnDef kSTKBalance[] = {
     {"CO", ColKind::kText},
     {"Branch", ColKind::kText},
     {"StockCode", ColKind::kText},

@@ -6,7 +6,7 @@
 namespace bs {
 namespace {
 
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDef kColumns[] = {
     {nullptr, ColKind::kText, "WC", 0, "Platform_"},
     {"Status", ColKind::kText, "0"},
     {"CO", ColKind::kText},

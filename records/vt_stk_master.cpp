@@ -9,7 +9,7 @@ namespace {
 // The columns in the order the statement names them, with Prepare's
 // defaults. Two properties differ from their columns in letter case:
 // GRVBinlocation and BinlocMax.
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDef kColumns[] = {
     {"CO", ColKind::kText},  // 1
     {"Branch", ColKind::kText},  // 2
     {"StockType", ColKind::kText},  // 3

@@ -7,7 +7,7 @@ namespace bs {
 namespace {
 
 // Statement order; AllBranches, ExcludeBranch and Priority are held only.
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDef kColumns[] = {
     {nullptr, ColKind::kText, "N", 0, "AllBranches"},
     {nullptr, ColKind::kText, nullptr, 0, "ExcludeBranch"},
     {nullptr, ColKind::kInt, "9", 0, "Priority"},

@@ -9,7 +9,7 @@
 namespace bs {
 namespace {
 
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDef kColumns[] = {
     {"CO", ColKind::kText},
     {"Branch", ColKind::kText},
     {"ModCode", ColKind::kText, nullptr, 0, "MODCode"},

@@ -55,8 +55,7 @@ class PlanWriter {
         return Fail(ctx_, where + "no value given for key " + k.column);
       }
     }
-    const bool upsert = plan_.mode == CopyMode::kUpsert || !plan_.match.empty();
-    if (upsert && plan_.update.empty()) return Fail(ctx_, where + "an upsert without columns to update");
+    if (Upserts() && plan_.update.empty()) return Fail(ctx_, where + "an upsert without columns to update");
     for (auto list : {plan_.match, plan_.update}) {
       for (const char* c : list) {
         if (table_.FindColumn(c) < 0) return Fail(ctx_, where + "no column " + c);
@@ -94,7 +93,7 @@ class PlanWriter {
     }
     if (plan_.mode == CopyMode::kDeleteOnly) return true;
     MapColumns();
-    const bool upsert = plan_.mode == CopyMode::kUpsert || !plan_.match.empty();
+    const bool upsert = Upserts();
     for (size_t r = 0; r < hq_.rows.size(); ++r) {
       LiteralWriter w;
       std::vector<std::string> values(table_.size());
@@ -109,7 +108,14 @@ class PlanWriter {
   }
 
  private:
+  // Rows are upserted (mode kUpsert, or a replace that names match columns).
+  bool Upserts() const { return plan_.mode == CopyMode::kUpsert || !plan_.match.empty(); }
+
   void MapColumns() {
+    match_.assign(plan_.match.begin(), plan_.match.end());
+    if (match_.empty()) {
+      for (const CopyKey& k : plan_.keys) match_.push_back(k.column);
+    }
     source_.assign(table_.size(), -1);
     key_.assign(table_.size(), std::nullopt);
     for (size_t f = 0; f < table_.size(); ++f) {
@@ -132,11 +138,11 @@ class PlanWriter {
   }
 
   std::string ValueOf(size_t f, const std::vector<Value>& row, LiteralWriter& w) const {
-    const ColumnSpec& spec = table_[f];
-    if (key_[f]) return w.Of(Value::Text(*key_[f]), spec.kind, spec.column);
-    if (source_[f] >= 0) return w.Of(row[static_cast<size_t>(source_[f])], spec.kind, spec.column);
-    if (!plan_.read_hq && spec.default_value != nullptr) return w.Of(Value::Text(spec.default_value), spec.kind, spec.column);
-    return w.Of(kNullValue, spec.kind, spec.column);
+    const ColumnDef& def = table_[f];
+    if (key_[f]) return w.Of(Value::Text(*key_[f]), def.kind, def.column);
+    if (source_[f] >= 0) return w.Of(row[static_cast<size_t>(source_[f])], def.kind, def.column);
+    if (!plan_.read_hq && def.default_value != nullptr) return w.Of(Value::Text(def.default_value), def.kind, def.column);
+    return w.Of(kNullValue, def.kind, def.column);
   }
 
   std::string Insert(const std::vector<std::string>& values) const {
@@ -165,11 +171,7 @@ class PlanWriter {
   }
 
   std::string Upsert(const std::vector<std::string>& values) const {
-    std::vector<const char*> key_columns;
-    for (const CopyKey& k : plan_.keys) key_columns.push_back(k.column);
-    const std::span<const char* const> match =
-        plan_.match.empty() ? std::span<const char* const>(key_columns) : plan_.match;
-    const std::string where = " WHERE " + Assignments(match, values, " AND ");
+    const std::string where = " WHERE " + Assignments(match_, values, " AND ");
     return "IF EXISTS ( SELECT [RecID] FROM " + table() + " WITH (NOLOCK)" + where + " ) UPDATE " + table() +
            " SET " + Assignments(plan_.update, values, ", ") + where + " ELSE " + Insert(values);
   }
@@ -179,6 +181,7 @@ class PlanWriter {
   const ColumnTable& table_;
   std::span<const std::string> args_;
   RowSet hq_;
+  std::vector<const char*> match_;                // the columns an upsert finds the branch row by
   std::vector<int> source_;                       // HQ result column of each field, -1 if none
   std::vector<std::optional<std::string>> key_;  // a field's fixed value (key or own stamp)
 };

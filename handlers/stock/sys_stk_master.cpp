@@ -117,9 +117,9 @@ const std::vector<UpdateColumn>& UpdateColumns() {
         "MiscBuyoutItem", "DeliveryItem",
     };
     std::vector<UpdateColumn> out;
-    for (const ColumnSpec& spec : TSTKMaster::Table().specs()) {
-      if (spec.column == nullptr) continue;
-      const std::string n = spec.column;
+    for (const ColumnDef& def : TSTKMaster::Table().defs()) {
+      if (def.column == nullptr) continue;
+      const std::string n = def.column;
       if (std::any_of(std::begin(kNotUpdated), std::end(kNotUpdated),
                       [&](std::string_view k) { return EqualsNoCase(k, n); })) {
         continue;
@@ -127,7 +127,7 @@ const std::vector<UpdateColumn>& UpdateColumns() {
       const int cost = (n == "LastCostExcl" || n == "LastCostIncl") ? 1
                        : (n == "AvgCostExcl" || n == "AvgCostIncl") ? 2
                                                                       : 0;
-      out.push_back({n, Upper(n), spec.kind, cost});
+      out.push_back({n, Upper(n), def.kind, cost});
     }
     return out;
   }();
