@@ -49,6 +49,12 @@ class StatementRecorder {
   virtual void RecordCommand(std::string_view /*tag*/, std::string_view /*text*/) {}
 };
 
+class SqlTrace;
+
+// The engines implement the Do* operations; the public ones first refuse a
+// closed connection and hand every command and transaction step to the
+// recorder and the statement trace, so that both see the same thing for
+// every engine.
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -61,32 +67,51 @@ class Connection {
 
   // Runs a read and fetches every row. A text of several statements runs them
   // in order and returns the rows of the last one that produced rows.
-  virtual Status Query(std::string_view sql, RowSet* out) = 0;
-  virtual Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) = 0;
+  Status Query(std::string_view sql, RowSet* out) { return Query(sql, {}, out); }
+  Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out);
   // Runs a command text of one or more statements as one exchange, in order;
   // the first error stops it.
-  virtual Status Execute(std::string_view sql) = 0;
-  virtual Status Execute(std::string_view sql, const std::vector<Param>& params) = 0;
+  Status Execute(std::string_view sql) { return Execute(sql, {}); }
+  Status Execute(std::string_view sql, const std::vector<Param>& params);
 
-  virtual Status Begin() = 0;
-  virtual Status Commit() = 0;
-  virtual Status Rollback() = 0;
+  Status Begin();
+  Status Commit();
+  // Rolling back without an open transaction does nothing.
+  Status Rollback();
   virtual bool InTransaction() const = 0;
 
   void SetRecorder(StatementRecorder* r, std::string tag = {}) {
     recorder_ = r;
     recorder_tag_ = std::move(tag);
   }
+  // Every command and transaction step goes to `trace` (when not null)
+  // under the connection's `name`.
+  void SetTrace(SqlTrace* trace, std::string name) {
+    trace_ = trace;
+    trace_name_ = std::move(name);
+  }
 
  protected:
+  // Called on an open connection only.
+  virtual Status DoQuery(std::string_view sql, const std::vector<Param>& params, RowSet* out) = 0;
+  virtual Status DoExecute(std::string_view sql, const std::vector<Param>& params) = 0;
+  virtual Status DoBegin() = 0;
+  virtual Status DoCommit() = 0;
+  // Called only while a transaction is open.
+  virtual Status DoRollback() = 0;
+
+  // Each statement as the database runs it (after any translation).
   void Recorded(std::string_view sql, const std::vector<Param>& params) {
     if (recorder_ != nullptr) recorder_->Record(recorder_tag_, sql, params);
   }
-  void CommandReceived(std::string_view text) {
-    if (recorder_ != nullptr) recorder_->RecordCommand(recorder_tag_, text);
-  }
+
+ private:
+  Status Traced(Status s);
+
   StatementRecorder* recorder_ = nullptr;
   std::string recorder_tag_;
+  SqlTrace* trace_ = nullptr;
+  std::string trace_name_;
 };
 
 // Makes the engine the settings ask for. `server_clock` stands in for the

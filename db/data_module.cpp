@@ -9,7 +9,7 @@
 
 namespace bs {
 
-TvData::TvData(const Clock& server_clock) : clock_(server_clock) {}
+TvData::TvData(const Clock& server_clock) : sql_trace(server_clock), clock_(server_clock) {}
 
 void TvData::SetRecorder(StatementRecorder* r) {
   recorder_ = r;
@@ -29,20 +29,24 @@ std::string sg_BuildConnectString(const std::string& server, const std::string& 
   return s;
 }
 
-Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const DbSettings& s, const char* operation,
-                       const char* first_line) {
+Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const char* name, const DbSettings& s,
+                       const char* operation, const char* first_line) {
   sg_WriteLog(ctx, std::string(first_line) + s.host + "] " + s.database + "...");
   if (*slot && (*slot)->IsOpen()) (*slot)->Close();
   DbSettings eff = s;
   eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
   *slot = MakeConnection(eff, clock_);
   (*slot)->SetRecorder(recorder_, IsEmbeddedConnector(s.connector) ? ResolvePath(s.base_dir, s.database) : s.database);
+  sql_trace.AddSecret(s.password);
+  (*slot)->SetTrace(&sql_trace, name);
+  sql_trace.Connect(name, "[" + s.host + "] " + s.database);
   Status st = (*slot)->Open();
   if (st.ok()) {
     sg_WriteLog(ctx, "Connected to : [" + s.host + "] " + s.database + "...");
     sg_WriteLog(ctx, " ");
     return st;
   }
+  sql_trace.Failed(name, st.message());
   // The attempt goes to the error list with its password masked (built
   // masked, so no character of the password can reach the list).
   ctx.ErrorList.push_back(
@@ -52,19 +56,19 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const Db
 }
 
 Status TvData::Connect_Common(Context& ctx) {
-  return OpenOne(ctx, &CorvaneCommon, common_settings, "Connect_Common", "Connecting to Common Database: [");
+  return OpenOne(ctx, &CorvaneCommon, "CorvaneCommon", common_settings, "Connect_Common", "Connecting to Common Database: [");
 }
 Status TvData::Connect_Branch_Corvane(Context& ctx) {
-  return OpenOne(ctx, &Corvane, branch_settings, "Connect_Branch_Corvane", "Connecting to Branch CORVANE Database: [");
+  return OpenOne(ctx, &Corvane, "Corvane", branch_settings, "Connect_Branch_Corvane", "Connecting to Branch CORVANE Database: [");
 }
 Status TvData::Connect_Branch_VPN(Context& ctx) {
-  return OpenOne(ctx, &VPN, branch_vpn_settings, "Connect_Branch_VPN", "Connecting to Branch VPN Database: [");
+  return OpenOne(ctx, &VPN, "VPN", branch_vpn_settings, "Connect_Branch_VPN", "Connecting to Branch VPN Database: [");
 }
 Status TvData::Connect_HQ_Corvane(Context& ctx) {
-  return OpenOne(ctx, &RemoteDB, hq_settings, "Connect_HQ_Corvane", "Connecting to HQ Corvane Database: [");
+  return OpenOne(ctx, &RemoteDB, "RemoteDB", hq_settings, "Connect_HQ_Corvane", "Connecting to HQ Corvane Database: [");
 }
 Status TvData::ConnectToPosDailyStats(Context& ctx) {
-  return OpenOne(ctx, &PosDailyStats, branch_settings, "ConnectToPosDailyStats",
+  return OpenOne(ctx, &PosDailyStats, "PosDailyStats", branch_settings, "ConnectToPosDailyStats",
                  "Connecting to PosDailyStats Database: [");
 }
 
@@ -74,7 +78,7 @@ Status TvData::Connect_HQ_VPN(Context& ctx, bool* opened) {
     sg_WriteLog(ctx, "Connecting to HQ VPN Database: [" + hq_vpn_settings.host + "] " + hq_vpn_settings.database + "...");
     return Status::OK();
   }
-  Status s = OpenOne(ctx, &RemoteVPN, hq_vpn_settings, "Connect_HQ_VPN", "Connecting to HQ VPN Database: [");
+  Status s = OpenOne(ctx, &RemoteVPN, "RemoteVPN", hq_vpn_settings, "Connect_HQ_VPN", "Connecting to HQ VPN Database: [");
   *opened = s.ok();
   return s;
 }

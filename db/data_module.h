@@ -8,6 +8,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sql_trace.h"
 #include "db/status.h"
 
 namespace bs {
@@ -39,6 +40,11 @@ class TvData {
   // (benchmark floor).
   void SetRecorder(StatementRecorder* r);
 
+  // The statement trace of all six connections, each under its own name
+  // ("Corvane", "RemoteDB", ...); it writes nothing until opened. The
+  // password of every connection opened is kept out of it.
+  SqlTrace sql_trace;
+
   // Opens one connection. Success logs "Connected to : [...". Failure adds
   // the masked connection string to the error list and returns the error
   // whose message is "DataUMod.<operation> - Failed to connect to database
@@ -56,8 +62,8 @@ class TvData {
   bool CloseALLDatabases(Context& ctx, const std::string& xDisplay);
 
  private:
-  Status OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const DbSettings& s, const char* operation,
-                 const char* first_line);
+  Status OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const char* name, const DbSettings& s,
+                 const char* operation, const char* first_line);
   const Clock& clock_;
   StatementRecorder* recorder_ = nullptr;
 };

@@ -357,18 +357,7 @@ void OdbcConnection::Close() {
 
 bool OdbcConnection::IsOpen() const { return h_ != nullptr; }
 
-Status OdbcConnection::Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) {
-  out->clear();
-  return Run(sql, params, out);
-}
-
-Status OdbcConnection::Execute(std::string_view sql, const std::vector<Param>& params) {
-  return Run(sql, params, nullptr);
-}
-
 Status OdbcConnection::Run(std::string_view sql, const std::vector<Param>& params, RowSet* out) {
-  if (!h_) return Status::Error("Connection is not open");
-  CommandReceived(sql);
   if (translate_) return tsql::RunScript(sql, clock_.Now(), params, *this, out, &translations_);
   // SQL Server runs the whole text as one batch.
   return Send(sql, params, out);
@@ -407,8 +396,7 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
   }
 }
 
-Status OdbcConnection::Begin() {
-  if (!h_) return Status::Error("Connection is not open");
+Status OdbcConnection::DoBegin() {
   if (in_tx_) return Status::Error("A transaction is already open");
   Recorded("BEGIN TRANSACTION", {});
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
@@ -419,16 +407,9 @@ Status OdbcConnection::Begin() {
   return Status::OK();
 }
 
-Status OdbcConnection::Commit() {
-  if (!h_) return Status::Error("Connection is not open");
+Status OdbcConnection::DoCommit() {
   if (!in_tx_) return Status::Error("No transaction is open");
   return EndTransaction(true);
-}
-
-Status OdbcConnection::Rollback() {
-  if (!h_) return Status::Error("Connection is not open");
-  if (!in_tx_) return Status::OK();
-  return EndTransaction(false);
 }
 
 Status OdbcConnection::EndTransaction(bool commit) {

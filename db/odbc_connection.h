@@ -26,18 +26,19 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
   void Close() override;
   bool IsOpen() const override;
 
-  Status Query(std::string_view sql, RowSet* out) override { return Query(sql, {}, out); }
-  Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) override;
-  Status Execute(std::string_view sql) override { return Execute(sql, {}); }
-  Status Execute(std::string_view sql, const std::vector<Param>& params) override;
-
-  Status Begin() override;
-  Status Commit() override;
-  Status Rollback() override;
   bool InTransaction() const override { return in_tx_; }
 
   // True while open on a SQLite driver: texts are translated from T-SQL.
   bool Translates() const { return translate_; }
+
+ protected:
+  Status DoQuery(std::string_view sql, const std::vector<Param>& params, RowSet* out) override {
+    return Run(sql, params, out);
+  }
+  Status DoExecute(std::string_view sql, const std::vector<Param>& params) override { return Run(sql, params, nullptr); }
+  Status DoBegin() override;
+  Status DoCommit() override;
+  Status DoRollback() override { return EndTransaction(false); }
 
  private:
   struct Handles;  // the ODBC environment and connection handles

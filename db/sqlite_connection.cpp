@@ -96,31 +96,21 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
 
   bool IsOpen() const override { return static_cast<bool>(db_); }
 
-  Status Query(std::string_view sql, RowSet* out) override { return Query(sql, {}, out); }
-  Status Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) override {
-    out->clear();
-    if (!db_) return Status::Error("Connection is not open");
-    CommandReceived(sql);
+  bool InTransaction() const override { return in_tx_; }
+
+ protected:
+  Status DoQuery(std::string_view sql, const std::vector<Param>& params, RowSet* out) override {
     return tsql::RunScript(sql, clock_.Now(), params, *this, out, &translations_);
   }
-  Status Execute(std::string_view sql) override { return Execute(sql, {}); }
-  Status Execute(std::string_view sql, const std::vector<Param>& params) override {
-    if (!db_) return Status::Error("Connection is not open");
-    CommandReceived(sql);
+  Status DoExecute(std::string_view sql, const std::vector<Param>& params) override {
     return tsql::RunScript(sql, clock_.Now(), params, *this, nullptr, &translations_);
   }
-
-  Status Begin() override { return Simple("BEGIN", true); }
-  Status Commit() override { return Simple("COMMIT", false); }
-  Status Rollback() override {
-    if (!in_tx_) return Status::OK();
-    return Simple("ROLLBACK", false);
-  }
-  bool InTransaction() const override { return in_tx_; }
+  Status DoBegin() override { return Simple("BEGIN", true); }
+  Status DoCommit() override { return Simple("COMMIT", false); }
+  Status DoRollback() override { return Simple("ROLLBACK", false); }
 
  private:
   Status Simple(const char* sql, bool starts) {
-    if (!db_) return Status::Error("Connection is not open");
     Recorded(sql, {});
     char* raw_err = nullptr;
     const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &raw_err);

@@ -174,5 +174,17 @@ int CreateNewFile(const std::string& path, const std::string& text) {
 #endif
 }
 
+std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
+#ifdef _WIN32
+  return std::fopen(path.c_str(), "ab");
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, 0600);
+  std::FILE* f = ::fdopen(fd, "ab");
+  if (f == nullptr) ::close(fd);
+  return f;
+#endif
+}
 
 }  // namespace bs::platform

@@ -2,6 +2,7 @@
 // builds unchanged on Windows and Linux.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace bs::platform {
@@ -29,5 +30,9 @@ bool StopSignalled();
 // Creates `path` with `text` only when no file of that name exists (never
 // overwrites). 0: written; 1: the name is taken; 2: another failure.
 int CreateNewFile(const std::string& path, const std::string& text);
+// Opens `path` for appending, creating it if need be, readable and writable
+// by its owner only (an older file's wider rights are narrowed). Null when
+// the file cannot be opened; the caller closes the stream.
+std::FILE* OpenOwnerOnlyForAppend(const std::string& path);
 
 }  // namespace bs::platform

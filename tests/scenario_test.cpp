@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +135,12 @@ TEST_P(ScenarioTest, Run) {
   // Every statement shape the program sends has its golden translation.
   test::ShapeRecorder shapes;
   f.ctx->data.SetRecorder(&shapes);
+  // With BS_TRACE_SQL_DIR set, the scenario's statement trace goes there
+  // (the T-SQL check reads it).
+  if (const char* dir = std::getenv("BS_TRACE_SQL_DIR"); dir != nullptr && *dir != '\0') {
+    const std::string trace = std::string(dir) + "/" + param.file + "_" + EngineName(param.engine) + ".trace";
+    ASSERT_TRUE(f.ctx->data.sql_trace.Open(trace).ok()) << trace;
+  }
   // The handlers' branch and HQ connections went through the engine under test.
   auto expect_engine = [&] {
     for (const auto* slot : {&f.ctx->data.Corvane, &f.ctx->data.RemoteDB}) {

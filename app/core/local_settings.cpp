@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "db/sqlite_connection.h"
 #include "db/text.h"
 
 namespace bs {
@@ -33,8 +34,9 @@ std::string FolderOf(const std::string& path) {
   return p.parent_path().string();
 }
 
-bool ReadLocalSettings(const std::string& path, DbSettings* out) {
+bool ReadLocalSettings(const std::string& path, DbSettings* out, std::string* trace_sql) {
   *out = DbSettings{};
+  if (trace_sql != nullptr) trace_sql->clear();
   out->base_dir = FolderOf(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -56,8 +58,14 @@ bool ReadLocalSettings(const std::string& path, DbSettings* out) {
       continue;
     }
     const size_t eq = l.find('=');
-    if (eq == std::string_view::npos || !EqualsNoCase(section, "Common")) continue;
-    Take(out, Strip(l.substr(0, eq)), std::string(Strip(l.substr(eq + 1))));
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = Strip(l.substr(0, eq));
+    const std::string value(Strip(l.substr(eq + 1)));
+    if (EqualsNoCase(section, "Common")) {
+      Take(out, key, value);
+    } else if (trace_sql != nullptr && EqualsNoCase(section, "Support") && EqualsNoCase(key, "TraceSQL")) {
+      *trace_sql = value.empty() ? value : ResolvePath(out->base_dir, value);
+    }
   }
   return true;
 }

@@ -117,7 +117,9 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   // 6. The common database.
   // A missing file gives empty values, and the connection fails with its
   // own text (the failed connection string goes to the error list).
-  ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings);
+  std::string trace_sql;
+  ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings, &trace_sql);
+  StartTrace(config_.trace_sql.empty() ? trace_sql : config_.trace_sql);
   ctx_.WorkFolder = WithSeparator(config_.work_folder.empty() ? FolderOf(config_.settings_path) : config_.work_folder);
   Status s = ctx_.data.Connect_Common(ctx_);
   if (!s.ok()) {
@@ -164,6 +166,13 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   } else {
     focus_start_ = true;
   }
+}
+
+void TfrmVBIS000::StartTrace(const std::string& path) {
+  SqlTrace& trace = ctx_.data.sql_trace;
+  if (path.empty() || trace.IsOpen()) return;
+  const Status s = trace.Open(path);
+  sg_WriteLog(ctx_, s.ok() ? "Tracing every statement to " + path : s.message() + "; no statement trace is written");
 }
 
 void TfrmVBIS000::btnStartClick() {

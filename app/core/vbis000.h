@@ -58,6 +58,9 @@ struct CycleConfig {
   // Where SQLError.TXT, SQL.TXT and the LOGS folder go (with or without a
   // trailing separator); empty: the settings file's folder.
   std::string work_folder;
+  // The statement trace's file; empty: the settings file's Support/TraceSQL
+  // key decides (no key: no trace).
+  std::string trace_sql;
   EscapedErrors escaped_errors = EscapedErrors::kHalt;
 };
 
@@ -126,6 +129,9 @@ class TfrmVBIS000 {
 
  private:
   void StartUp(const std::vector<std::string>& args);
+  // Starts the statement trace to `path` (nothing when empty or already
+  // tracing); a file that cannot be written is logged and the run goes on.
+  void StartTrace(const std::string& path);
   Tick MainTick();
   Tick StatsTick();
   // Steps 5 to 12 of a main tick; a failure is an error escaping the tick.

@@ -1,4 +1,4 @@
-// branch-server CO BRANCH [--headless [--once]] [--settings FILE]
+// branch-server CO BRANCH [--headless [--once]] [--settings FILE] [--trace-sql FILE]
 // branch-server --create-demo DIR
 #include <CLI/CLI.hpp>
 
@@ -52,11 +52,14 @@ int main(int argc, char** argv) {
   CLI::App app{"CORVANE Branch Server: replicates head-office changes into this branch's database."};
   std::vector<std::string> codes;
   bool headless = false, once = false;
-  std::string settings, demo_dir;
+  std::string settings, demo_dir, trace_sql;
   app.add_option("codes", codes, "Company code and branch code (further arguments are ignored)");
   app.add_flag("--headless", headless, "Run without a window: log to standard output, errors to standard error");
   app.add_flag("--once", once, "Start up, run one tick and end (implies --headless)");
   app.add_option("--settings", settings, "Local settings file (default: branch-server.ini in the program's folder)");
+  app.add_option("--trace-sql", trace_sql,
+                 "Append every statement sent to the databases to this file (overrides the settings file's "
+                 "Support/TraceSQL)");
   app.add_option("--create-demo", demo_dir, "Create an embedded demo suite in this folder and end");
   app.allow_extras();
   CLI11_PARSE(app, argc, argv);
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
   bs::CycleConfig config;
   config.machine = machine;
   config.settings_path = settings.empty() ? DefaultSettings(machine) : settings;
+  config.trace_sql = trace_sql;
   if (once) headless = true;
 
   if (headless) {
