@@ -10,6 +10,7 @@
 
 #include "app/core/demo_suite.h"
 #include "app/core/headless.h"
+#include "app/core/local_settings.h"
 #include "app/core/service_settings.h"
 #include "app/core/vbis000.h"
 #include "db/sqlite_connection.h"
@@ -46,8 +47,9 @@ class Cycle : public ::testing::Test {
     ctx = std::make_unique<Context>(clock, ui);
   }
 
-  TfrmVBIS000& Form(EscapedErrors escaped = EscapedErrors::kHalt) {
+  TfrmVBIS000& Form(EscapedErrors escaped = EscapedErrors::kHalt, const std::string& trace_sql = {}) {
     CycleConfig config;
+    config.trace_sql = trace_sql;
     config.machine = {dir.File("branch-server"), "00-1A-2B-3C-4D-5E", "TESTPC"};
     config.settings_path = dir.File(kDemoSettingsFile);
     config.escaped_errors = escaped;
@@ -107,6 +109,40 @@ class Cycle : public ::testing::Test {
   std::unique_ptr<Context> ctx;
   std::unique_ptr<TfrmVBIS000> form;
 };
+
+TEST_F(Cycle, StatementTraceFromTheCommandLineOrTheSettingsFile) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // The command line's file; the common database's commands are the first entries.
+  const std::string cli = dir.File("cli-trace.sql");
+  Form(EscapedErrors::kHalt, cli).FormShow({"01", "001"});
+  EXPECT_TRUE(ui.Logged("Tracing every statement to " + cli));
+  const std::string got = read(cli);
+  EXPECT_EQ(got.rfind("-- ", 0), 0u);
+  EXPECT_NE(got.find(" CorvaneCommon connects to ["), std::string::npos) << got;
+  EXPECT_NE(got.find(" CorvaneCommon sends "), std::string::npos) << got;
+  EXPECT_NE(got.find(" Corvane sends "), std::string::npos) << got;
+  form.reset();
+
+  // The settings key, relative to the settings file; a file that cannot be
+  // written is logged and start-up goes on.
+  {
+    std::ofstream out(dir.File(kDemoSettingsFile), std::ios::app);
+    out << "\n[Support]\nTraceSQL = missing-folder/trace.sql\n";
+  }
+  ctx = std::make_unique<Context>(clock, ui);
+  ui.all_log.clear();
+  TfrmVBIS000& f = Form();
+  f.FormShow({"01", "001"});
+  EXPECT_TRUE(ui.Logged("Cannot open the statement trace " +
+                        (std::filesystem::path(FolderOf(dir.File(kDemoSettingsFile))) / "missing-folder/trace.sql")
+                            .string() +
+                        "; no statement trace is written"));
+  EXPECT_EQ(f.state(), State::kIdle);
+  EXPECT_TRUE(ui.boxes.empty());
+}
 
 TEST_F(Cycle, StartUpShowsTheBranchAndWaitsForStart) {
   TfrmVBIS000& f = Form();
