@@ -2,8 +2,11 @@
 # Installs the Debian packages the build, the tests and the demo need; only
 # what is missing, so a prepared machine pays nothing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc libicu-dev
+pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc tdsodbc libicu-dev
       libfmt-dev libcli11-dev libgtest-dev qt6-base-dev)
+# Node.js runs the T-SQL check of the tests; a machine that already has node
+# and npm (from any source) keeps them.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then pkgs+=(nodejs npm); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
