@@ -15,13 +15,6 @@
 namespace bs {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::string Sends(const std::string& connection, const std::string& text) {
   return "-- 2024-05-31 14:02:11 " + connection + " sends " + std::to_string(text.size()) + " bytes\n" + text + "\n";
 }
@@ -60,7 +53,7 @@ TEST_P(SqlTraceTest, WritesEachCommandAndStepUnderItsConnectionInOrder) {
   data.CloseALLDatabases(*f->ctx, "N");
   EXPECT_FALSE(branch.Execute("SELECT 1").ok());  // closed: refused before anything is sent
 
-  const std::string got = ReadAll(trace);
+  const std::string got = test::ReadFile(trace);
   const size_t first_send = got.find(Sends("Corvane", update));
   ASSERT_NE(first_send, std::string::npos) << got;
   EXPECT_EQ(got.substr(0, got.find('\n', got.find("RemoteDB connects")) + 1),
@@ -101,7 +94,7 @@ TEST_P(SqlTraceTest, KeepsPasswordsOut) {
   EXPECT_FALSE(branch.Execute("SELECT * FROM [pw'1;x]").ok());
   data.CloseALLDatabases(*f->ctx, "N");
 
-  const std::string got = ReadAll(trace);
+  const std::string got = test::ReadFile(trace);
   EXPECT_NE(got.find("SET [Text1] = '*****', [Text2] = '*****' WHERE [Text3] = 'pw''1;xy' AND [Text3] <> '--pw''1;x'"),
             std::string::npos)
       << got;
@@ -126,7 +119,7 @@ TEST(SqlTraceFile, AppendsOwnerOnlyAndStopsQuietlyWhenItCannotWrite) {
     ASSERT_TRUE(t.Open(path).ok());
     t.Command("Corvane", text);
   }
-  EXPECT_EQ(ReadAll(path),
+  EXPECT_EQ(test::ReadFile(path),
             "-- 2026-01-02 03:04:05 Corvane sends 8 bytes\nSELECT 1\n-- 2026-01-02 03:04:05 Corvane sends 8 bytes\nSELECT 2\n");
 #ifndef _WIN32
   const auto perms = std::filesystem::status(path).permissions();

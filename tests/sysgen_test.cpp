@@ -15,13 +15,6 @@
 namespace bs {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class SysGenTest : public ::testing::Test, public test::SuiteFixture {
  protected:
   Context& c() { return *ctx; }
@@ -63,7 +56,7 @@ TEST_F(SysGenTest, FailingBatchLeavesNothingAndReportsIt) {
     EXPECT_LE(c().LastError.size(), 200u);
     EXPECT_EQ(c().ErrorList, std::vector<std::string>{c().LastError});
     EXPECT_TRUE(ui.Logged(c().LastError));
-    const std::string file = ReadFile(dir.File("SQLError.TXT"));
+    const std::string file = test::ReadFile(dir.File("SQLError.TXT"));
     EXPECT_EQ(file,
               "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15') ;\r\n"
               "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14') ;");

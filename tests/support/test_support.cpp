@@ -8,7 +8,9 @@
 #include <sqlext.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "db/sqlite_connection.h"
 
@@ -20,6 +22,13 @@ bool CaptureUi::Logged(const std::string& text) const {
     if (p != std::string::npos && l.substr(p + 2) == text) return true;
   }
   return false;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 TempDir::TempDir() {

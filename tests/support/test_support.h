@@ -36,6 +36,9 @@ class TempDir {
   std::string path_;
 };
 
+// The whole content of a file (empty when it cannot be read).
+std::string ReadFile(const std::string& path);
+
 // The SQLite ODBC driver (libsqliteodbc) that the ODBC engine is tested with.
 inline constexpr char kSqliteOdbcDriver[] = "SQLite3";
 
