@@ -17,3 +17,11 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# tdsodbc registers its driver as "FreeTDS" unless that was declined when it
+# was installed; the program and its tests use that name.
+if command -v odbcinst >/dev/null && ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini >/dev/null
+fi
