@@ -12,7 +12,9 @@ Status NotOpen() { return Status::Error("Connection is not open"); }
 }  // namespace
 
 Status Connection::Traced(Status s) {
-  if (!s.ok() && trace_ != nullptr) trace_->Failed(trace_name_, s.message());
+  if (s.ok()) return s;
+  if (trace_ != nullptr) trace_->Failed(trace_name_, s.message());
+  if (latch_ != nullptr && s.transient()) latch_->Note(trace_name_, s);
   return s;
 }
 
@@ -48,6 +50,21 @@ Status Connection::Rollback() {
   if (!InTransaction()) return Status::OK();
   if (trace_ != nullptr) trace_->Rollback(trace_name_);
   return Traced(DoRollback());
+}
+
+Status Connection::Savepoint(std::string* name) {
+  if (!IsOpen()) return NotOpen();
+  if (!InTransaction()) return Status::Error("No transaction is open");
+  *name = "bs_sp" + std::to_string(++savepoints_);
+  if (trace_ != nullptr) trace_->Savepoint(trace_name_, *name);
+  return Traced(DoSavepoint(*name));
+}
+
+Status Connection::RollbackTo(const std::string& name) {
+  if (!IsOpen()) return NotOpen();
+  if (!InTransaction()) return Status::Error("No transaction is open");
+  if (trace_ != nullptr) trace_->RollbackTo(trace_name_, name);
+  return Traced(DoRollbackTo(name));
 }
 
 std::unique_ptr<Connection> MakeConnection(const DbSettings& settings, const Clock& server_clock) {

@@ -51,6 +51,30 @@ class StatementRecorder {
 
 class SqlTrace;
 
+// Remembers the first failure of the moment (Status::transient) that any
+// connection given to it met since it was last cleared, whoever called and
+// whatever the caller made of the failure: the dispatcher clears it before
+// each trigger row and, when it tripped, leaves the row for a later tick.
+class FaultLatch {
+ public:
+  void Note(std::string_view connection, const Status& s) {
+    if (tripped_) return;
+    tripped_ = true;
+    first_ = std::string(connection) + ": " + s.message();
+  }
+  bool tripped() const { return tripped_; }
+  // "<connection>: <message>" of the first failure.
+  const std::string& first() const { return first_; }
+  void Clear() {
+    tripped_ = false;
+    first_.clear();
+  }
+
+ private:
+  bool tripped_ = false;
+  std::string first_;
+};
+
 // The engines implement the Do* operations; the public ones first refuse a
 // closed connection and hand every command and transaction step to the
 // recorder and the statement trace, so that both see the same thing for
@@ -80,6 +104,12 @@ class Connection {
   Status Rollback();
   virtual bool InTransaction() const = 0;
 
+  // Marks a point inside the open transaction that RollbackTo can return
+  // to; `*name` receives the point's name. Fails without a transaction.
+  Status Savepoint(std::string* name);
+  // Undoes what was done since the savepoint; the transaction stays open.
+  Status RollbackTo(const std::string& name);
+
   void SetRecorder(StatementRecorder* r, std::string tag = {}) {
     recorder_ = r;
     recorder_tag_ = std::move(tag);
@@ -90,6 +120,8 @@ class Connection {
     trace_ = trace;
     trace_name_ = std::move(name);
   }
+  // Every failure of the moment goes to `latch` (when not null).
+  void SetFaultLatch(FaultLatch* latch) { latch_ = latch; }
 
  protected:
   // Called on an open connection only.
@@ -99,6 +131,8 @@ class Connection {
   virtual Status DoCommit() = 0;
   // Called only while a transaction is open.
   virtual Status DoRollback() = 0;
+  virtual Status DoSavepoint(const std::string& name) = 0;
+  virtual Status DoRollbackTo(const std::string& name) = 0;
 
   // Each statement as the database runs it (after any translation).
   void Recorded(std::string_view sql, const std::vector<Param>& params) {
@@ -112,6 +146,8 @@ class Connection {
   std::string recorder_tag_;
   SqlTrace* trace_ = nullptr;
   std::string trace_name_;
+  FaultLatch* latch_ = nullptr;
+  int savepoints_ = 0;  // names the next savepoint
 };
 
 // Makes the engine the settings ask for. `server_clock` stands in for the

@@ -16,7 +16,9 @@
 namespace bs {
 
 struct Context : Identity, DbSession, TickValues, DispatchState {
-  Context(const Clock& c, Ui& u) : DbSession(c), clock(c), ui(u) {}
+  Context(const Clock& c, Ui& u) : DbSession(c), clock(c), ui(u) {
+    ErrorList.on_add = [this](const std::string& text) { ui.ErrorListed(text); };
+  }
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 

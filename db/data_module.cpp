@@ -39,6 +39,7 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
   (*slot)->SetRecorder(recorder_, IsEmbeddedConnector(s.connector) ? ResolvePath(s.base_dir, s.database) : s.database);
   sql_trace.AddSecret(s.password);
   (*slot)->SetTrace(&sql_trace, name);
+  (*slot)->SetFaultLatch(&faults);
   sql_trace.Connect(name, "[" + s.host + "] " + s.database);
   Status st = (*slot)->Open();
   if (st.ok()) {
@@ -47,6 +48,7 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
     return st;
   }
   sql_trace.Failed(name, st.message());
+  if (st.transient()) faults.Note(name, st);
   // The attempt goes to the error list with its password masked (built
   // masked, so no character of the password can reach the list).
   ctx.ErrorList.push_back(

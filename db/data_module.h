@@ -44,6 +44,8 @@ class TvData {
   // ("Corvane", "RemoteDB", ...); it writes nothing until opened. The
   // password of every connection opened is kept out of it.
   SqlTrace sql_trace;
+  // Failures of the moment on any of the six connections, opening included.
+  FaultLatch faults;
 
   // Opens one connection. Success logs "Connected to : [...". Failure adds
   // the masked connection string to the error list and returns the error

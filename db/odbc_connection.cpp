@@ -47,9 +47,37 @@ std::string DriverAttr(std::string_view driver) {
 
 // ---- diagnostics ---------------------------------------------------------
 
-// Every diagnostic record of a handle, "[state] message", one per line.
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string_view fallback = "ODBC call failed") {
+// SQL Server's own error numbers of failures of the moment: deadlock victim,
+// lock time-out, log or filegroup full, database read-only, out of memory,
+// database not available, and the hosted service's throttling and
+// fail-over errors.
+bool IsTransientServerError(SQLINTEGER native) {
+  switch (native) {
+    case 1205: case 1222: case 9002: case 1105: case 3906: case 701: case 802: case 8645: case 4060: case 233:
+    case 10053: case 10054: case 10928: case 10929: case 40197: case 40501: case 40613: case 49918: case 49919:
+    case 49920:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether one diagnostic record tells of a failure of the moment: a lost or
+// failed link (SQLSTATE class 08), a time-out, a deadlock or serialization
+// failure, or a transient error number of the server (for the SQLite
+// driver the native code is SQLite's result code).
+bool IsTransientRecord(const char* state, SQLINTEGER native, bool sqlite_driver) {
+  const std::string_view st(state);
+  if (st.substr(0, 2) == "08" || st == "HYT00" || st == "HYT01" || st == "40001" || st == "40003") return true;
+  return sqlite_driver ? IsTransientSqliteCode(static_cast<int>(native)) : IsTransientServerError(native);
+}
+
+// Every diagnostic record of a handle, "[state] message", one per line, as a
+// failure; transient when any record is.
+Status Failure(SQLSMALLINT type, SQLHANDLE handle, bool sqlite_driver = false,
+               std::string_view fallback = "ODBC call failed") {
   std::string out;
+  bool transient = false;
   for (SQLSMALLINT rec = 1;; ++rec) {
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
@@ -66,8 +94,10 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string_view fal
     msg.resize(std::min(static_cast<size_t>(len), msg.size()));
     if (!out.empty()) out += "\n";
     out.append("[").append(reinterpret_cast<char*>(state)).append("] ").append(msg);
+    transient = transient || IsTransientRecord(reinterpret_cast<char*>(state), native, sqlite_driver);
   }
-  return out.empty() ? std::string(fallback) : out;
+  if (out.empty()) out = std::string(fallback);
+  return transient ? Status::Transient(std::move(out)) : Status::Error(std::move(out));
 }
 
 // ---- statements ----------------------------------------------------------
@@ -225,14 +255,14 @@ SQLRETURN GetValue(SQLHSTMT st, SQLUSMALLINT col, ColumnKind kind, Value* out) {
   return SQL_SUCCESS;
 }
 
-Status FetchAll(SQLHSTMT st, SQLSMALLINT ncol, RowSet* out) {
+Status FetchAll(SQLHSTMT st, SQLSMALLINT ncol, bool sqlite_driver, RowSet* out) {
   out->clear();
   for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(ncol); ++c) {
     SQLCHAR name[256] = {};
     SQLSMALLINT name_len = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
     if (!SQL_SUCCEEDED(SQLDescribeCol(st, c, name, sizeof name, &name_len, &type, &size, &digits, &nullable))) {
-      return Status::Error(Diagnostics(SQL_HANDLE_STMT, st));
+      return Failure(SQL_HANDLE_STMT, st, sqlite_driver);
     }
     out->columns.emplace_back(reinterpret_cast<char*>(name));
     out->kinds.push_back(KindOfSqlType(type));
@@ -242,12 +272,12 @@ Status FetchAll(SQLHSTMT st, SQLSMALLINT ncol, RowSet* out) {
     std::vector<Value> row(static_cast<size_t>(ncol));
     for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(ncol); ++c) {
       if (!SQL_SUCCEEDED(GetValue(st, c, out->kinds[c - 1], &row[c - 1]))) {
-        return Status::Error(Diagnostics(SQL_HANDLE_STMT, st));
+        return Failure(SQL_HANDLE_STMT, st, sqlite_driver);
       }
     }
     out->rows.push_back(std::move(row));
   }
-  if (r != SQL_NO_DATA) return Status::Error(Diagnostics(SQL_HANDLE_STMT, st));
+  if (r != SQL_NO_DATA) return Failure(SQL_HANDLE_STMT, st, sqlite_driver);
   return Status::OK();
 }
 
@@ -324,23 +354,24 @@ Status OdbcConnection::Open() {
   SQLSetEnvAttr(h->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h->env, &h->dbc))) {
     h->dbc = SQL_NULL_HDBC;
-    return Status::Error(Diagnostics(SQL_HANDLE_ENV, h->env, "Cannot allocate an ODBC connection"));
+    return Failure(SQL_HANDLE_ENV, h->env, false, "Cannot allocate an ODBC connection");
   }
   SQLSetConnectAttr(h->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
 
   std::string cs = BuildOdbcConnectionString(settings_);
+  const bool sqlite_driver = ContainsNoCase(settings_.connector, "SQLite");
   SQLCHAR completed[1024];
   SQLSMALLINT completed_len = 0;
   const SQLRETURN r = SQLDriverConnect(h->dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
                                        static_cast<SQLSMALLINT>(cs.size()), completed, sizeof completed,
                                        &completed_len, SQL_DRIVER_NOPROMPT);
-  if (!SQL_SUCCEEDED(r)) return Status::Error(Diagnostics(SQL_HANDLE_DBC, h->dbc, "Cannot connect"));
+  if (!SQL_SUCCEEDED(r)) return Failure(SQL_HANDLE_DBC, h->dbc, sqlite_driver, "Cannot connect");
   h->connected = true;
 
   SQLCHAR dbms[256] = {};
   SQLSMALLINT dbms_len = 0;
   if (!SQL_SUCCEEDED(SQLGetInfo(h->dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbms_len))) {
-    return Status::Error(Diagnostics(SQL_HANDLE_DBC, h->dbc));
+    return Failure(SQL_HANDLE_DBC, h->dbc, sqlite_driver);
   }
   translate_ = ContainsNoCase(reinterpret_cast<char*>(dbms), "SQLite");
   h_ = std::move(h);
@@ -374,22 +405,22 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
   Recorded(sql, params);
 
   Statement st(h_->dbc);
-  if (st.get() == SQL_NULL_HSTMT) return Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
+  if (st.get() == SQL_NULL_HSTMT) return Failure(SQL_HANDLE_DBC, h_->dbc, translate_);
   std::vector<SQLLEN> ind;
-  if (!SQL_SUCCEEDED(BindAll(st.get(), values, &ind))) return Status::Error(Diagnostics(SQL_HANDLE_STMT, st.get()));
+  if (!SQL_SUCCEEDED(BindAll(st.get(), values, &ind))) return Failure(SQL_HANDLE_STMT, st.get(), translate_);
 
   SQLRETURN r = SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   // Each statement of the batch leaves one result; the first error ends it.
   for (;;) {
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {
-      return Status::Error(Diagnostics(SQL_HANDLE_STMT, st.get()));
+      return Failure(SQL_HANDLE_STMT, st.get(), translate_);
     }
     SQLSMALLINT ncol = 0;
     if (r != SQL_NO_DATA && !SQL_SUCCEEDED(SQLNumResultCols(st.get(), &ncol))) {
-      return Status::Error(Diagnostics(SQL_HANDLE_STMT, st.get()));
+      return Failure(SQL_HANDLE_STMT, st.get(), translate_);
     }
     if (ncol > 0 && out != nullptr) {
-      if (Status s = FetchAll(st.get(), ncol, out); !s.ok()) return s;
+      if (Status s = FetchAll(st.get(), ncol, translate_, out); !s.ok()) return s;
     }
     r = SQLMoreResults(st.get());
     if (r == SQL_NO_DATA) return Status::OK();
@@ -401,10 +432,24 @@ Status OdbcConnection::DoBegin() {
   Recorded("BEGIN TRANSACTION", {});
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                        SQL_IS_UINTEGER))) {
-    return Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
+    return Failure(SQL_HANDLE_DBC, h_->dbc, translate_);
   }
   in_tx_ = true;
   return Status::OK();
+}
+
+Status OdbcConnection::DoSavepoint(const std::string& name) {
+  if (!in_tx_) return Status::Error("No transaction is open");
+  if (translate_) return Send("SAVEPOINT " + name, {}, nullptr);
+  // With autocommit off SQL Server opens the transaction at the first
+  // statement that works on data, which a savepoint is not: open it here
+  // when nothing has yet.
+  return Send("IF @@TRANCOUNT = 0 BEGIN TRANSACTION; SAVE TRANSACTION " + name, {}, nullptr);
+}
+
+Status OdbcConnection::DoRollbackTo(const std::string& name) {
+  if (!in_tx_) return Status::Error("No transaction is open");
+  return Send((translate_ ? "ROLLBACK TO " : "ROLLBACK TRANSACTION ") + name, {}, nullptr);
 }
 
 Status OdbcConnection::DoCommit() {
@@ -415,7 +460,7 @@ Status OdbcConnection::DoCommit() {
 Status OdbcConnection::EndTransaction(bool commit) {
   Recorded(commit ? "COMMIT" : "ROLLBACK", {});
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, h_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK))) {
-    Status failed = Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
+    Status failed = Failure(SQL_HANDLE_DBC, h_->dbc, translate_);
     // A failed commit leaves the transaction for the caller to roll back.
     if (!commit) {
       in_tx_ = false;
@@ -426,7 +471,7 @@ Status OdbcConnection::EndTransaction(bool commit) {
   in_tx_ = false;
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                                        SQL_IS_UINTEGER))) {
-    return Status::Error(Diagnostics(SQL_HANDLE_DBC, h_->dbc));
+    return Failure(SQL_HANDLE_DBC, h_->dbc, translate_);
   }
   return Status::OK();
 }

@@ -39,6 +39,8 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
   Status DoBegin() override;
   Status DoCommit() override;
   Status DoRollback() override { return EndTransaction(false); }
+  Status DoSavepoint(const std::string& name) override;
+  Status DoRollbackTo(const std::string& name) override;
 
  private:
   struct Handles;  // the ODBC environment and connection handles

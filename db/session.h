@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,40 @@ struct ServiceSettings {
   std::string AutoStart;
 };
 
+// The run's error list, saved under LOGS on close. Texts are added with
+// push_back only, so that `on_add` sees each one as it comes (the unattended
+// runner repeats it on its error stream); otherwise it reads as a vector.
+class ErrorEntries {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  void push_back(std::string text) {
+    lines_.push_back(std::move(text));
+    if (on_add) on_add(lines_.back());
+  }
+  void clear() { lines_.clear(); }
+  // Replaces the whole list; `on_add` hears nothing of it.
+  ErrorEntries& operator=(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    return *this;
+  }
+  size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  const std::string& operator[](size_t i) const { return lines_[i]; }
+  const std::string& back() const { return lines_.back(); }
+  const_iterator begin() const { return lines_.begin(); }
+  const_iterator end() const { return lines_.end(); }
+  const std::vector<std::string>& lines() const { return lines_; }
+  friend bool operator==(const ErrorEntries& a, const std::vector<std::string>& b) { return a.lines_ == b; }
+
+  std::function<void(const std::string&)> on_add;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
 // The connections, the two batches and the error reporting.
 struct DbSession {
   explicit DbSession(const Clock& server_clock) : data(server_clock) {}
@@ -45,7 +80,7 @@ struct DbSession {
   TvData data;
   std::vector<std::string> batch1, batch2;  // the local batch and the second batch
   std::string LastError;                    // at most 200 characters
-  std::vector<std::string> ErrorList;       // saved on close
+  ErrorEntries ErrorList;                   // saved on close
   size_t log_lines = 0;                     // activity-log lines since it was last emptied
 };
 

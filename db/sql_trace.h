@@ -11,6 +11,8 @@
 //   -- 2026-12-12 17:09:25 Corvane begins a transaction
 //   -- 2026-12-12 17:09:25 Corvane commits
 //   -- 2026-12-12 17:09:25 Corvane rolls back
+//   -- 2026-12-12 17:09:25 Corvane sets savepoint bs_sp1
+//   -- 2026-12-12 17:09:25 Corvane rolls back to savepoint bs_sp1
 //   -- 2026-12-12 17:09:25 Corvane fails: <the error, on one line>
 //
 // A command's text is followed by one line end; a reader takes it by its
@@ -57,6 +59,12 @@ class SqlTrace {
   void Begin(std::string_view connection) { Event(connection, "begins a transaction"); }
   void Commit(std::string_view connection) { Event(connection, "commits"); }
   void Rollback(std::string_view connection) { Event(connection, "rolls back"); }
+  void Savepoint(std::string_view connection, std::string_view name) {
+    Event(connection, "sets savepoint " + std::string(name));
+  }
+  void RollbackTo(std::string_view connection, std::string_view name) {
+    Event(connection, "rolls back to savepoint " + std::string(name));
+  }
   void Failed(std::string_view connection, std::string_view message);
 
   // `text` with every quoted literal equal to one of `secrets` written '*****'.

@@ -48,12 +48,18 @@ using Statement = Owned<sqlite3_stmt, sqlite3_finalize>;  // a prepared statemen
 using Database = Owned<sqlite3, sqlite3_close_v2>;         // an open database file
 using ErrorText = Owned<char, FreeText>;                   // a message the library allocated
 
+// A failure with the library's result code `rc` and message `text`.
+Status Failure(int rc, const char* text) {
+  std::string m = text != nullptr ? text : sqlite3_errstr(rc);
+  return IsTransientSqliteCode(rc) ? Status::Transient(std::move(m)) : Status::Error(std::move(m));
+}
+
 // Opens a database file; on failure the message is the library's reason.
 Status OpenDatabase(const std::string& path, int flags, Database* out) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Database db(raw);  // a failed open may still hand out a handle to close
-  if (rc != SQLITE_OK) return Status::Error(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+  if (rc != SQLITE_OK) return Failure(rc, db ? sqlite3_errmsg(db.get()) : nullptr);
   *out = std::move(db);
   return Status::OK();
 }
@@ -80,7 +86,8 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     Close();
     // The database must exist: a connection never creates one.
     if (Status s = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_); !s.ok()) {
-      return Status::Error(s.message() + " (" + path_ + ")");
+      return s.transient() ? Status::Transient(s.message() + " (" + path_ + ")")
+                           : Status::Error(s.message() + " (" + path_ + ")");
     }
     sqlite3_busy_timeout(db_.get(), 15000);
     sqlite3_extended_result_codes(db_.get(), 0);
@@ -108,6 +115,8 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   Status DoBegin() override { return Simple("BEGIN", true); }
   Status DoCommit() override { return Simple("COMMIT", false); }
   Status DoRollback() override { return Simple("ROLLBACK", false); }
+  Status DoSavepoint(const std::string& name) override { return Simple(("SAVEPOINT " + name).c_str(), true); }
+  Status DoRollbackTo(const std::string& name) override { return Simple(("ROLLBACK TO " + name).c_str(), true); }
 
  private:
   Status Simple(const char* sql, bool starts) {
@@ -116,8 +125,10 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &raw_err);
     const ErrorText err(raw_err);
     if (rc != SQLITE_OK) {
-      if (!starts) in_tx_ = !sqlite3_get_autocommit(db_.get());
-      return Status::Error(err ? err.get() : "error");
+      // SQLite ends a transaction by itself after some failures (disk full,
+      // I/O); the transaction is open exactly when autocommit is off.
+      in_tx_ = !sqlite3_get_autocommit(db_.get());
+      return Failure(rc, err ? err.get() : nullptr);
     }
     in_tx_ = starts;
     return Status::OK();
@@ -129,7 +140,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     const char* tail = nullptr;
     const int prepared = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
     const Statement stmt(raw);
-    if (prepared != SQLITE_OK) return Status::Error(sqlite3_errmsg(db_.get()));
+    if (prepared != SQLITE_OK) return Failure(prepared, sqlite3_errmsg(db_.get()));
     if (!stmt) return Status::OK();  // nothing but blanks or comments
     sqlite3_stmt* const st = stmt.get();
     for (int p = 1, np = sqlite3_bind_parameter_count(st); p <= np; ++p) {
@@ -181,7 +192,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
       }
       rows->rows.push_back(std::move(row));
     }
-    return rc == SQLITE_DONE ? Status::OK() : Status::Error(sqlite3_errmsg(db_.get()));
+    return rc == SQLITE_DONE ? Status::OK() : Failure(rc, sqlite3_errmsg(db_.get()));
   }
 
   std::string path_;
@@ -192,6 +203,17 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
 };
 
 }  // namespace
+
+bool IsTransientSqliteCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_READONLY: case SQLITE_INTERRUPT:
+    case SQLITE_IOERR: case SQLITE_CORRUPT: case SQLITE_FULL: case SQLITE_CANTOPEN: case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string ResolvePath(const std::string& base_dir, const std::string& name) {
   std::filesystem::path p(name);

@@ -15,6 +15,11 @@ std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const 
 // logging mode. Connections never create files; the suite's tools do.
 Status CreateSqliteDatabase(const std::string& path);
 
+// Whether a SQLite result code (primary or extended) is a failure of the
+// moment: busy, locked, read-only, full, I/O, memory, a damaged or missing
+// file. See Status::Transient.
+bool IsTransientSqliteCode(int rc);
+
 // Resolves a database file name against a folder when it is relative.
 std::string ResolvePath(const std::string& base_dir, const std::string& name);
 

@@ -56,6 +56,48 @@ UChar32 NextFolded(std::string_view s, size_t* i) {
 
 }  // namespace
 
+std::string PrintableText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&out](unsigned v) {
+    out += "\\x";
+    out += kHex[(v >> 4) & 0xF];
+    out += kHex[v & 0xF];
+  };
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  const auto n = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < n) {
+    const uint8_t b = p[i];
+    if (b == '\r' || b == '\n') {
+      out += "\n  ";
+      i += (b == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+    } else if (b == '\t' || (b >= 0x20 && b < 0x7F)) {
+      out += static_cast<char>(b);
+      ++i;
+    } else if (b < 0x80) {
+      escape(b);  // C0 and DEL
+      ++i;
+    } else {
+      const int32_t start = i;
+      UChar32 c = 0;
+      U8_NEXT(p, i, n, c);
+      if (c < 0) {
+        escape(b);  // one byte that starts no valid character; the next byte is looked at afresh
+        i = start + 1;
+      } else if (c <= 0x9F) {
+        escape(static_cast<unsigned>(c));  // a C1 control
+      } else if (c == 0x2028 || c == 0x2029) {
+        out += "\n  ";
+      } else {
+        out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+      }
+    }
+  }
+  return out;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   // Letters of ASCII fold among themselves, so the common prefix of ASCII
   // bytes is compared directly; the first byte beyond ASCII on either side

@@ -20,6 +20,16 @@ bool ContainsNoCase(std::string_view s, std::string_view part);
 // The first n characters of s, a UTF-8 text; a character is never split.
 std::string Left(std::string_view s, size_t n);
 
+// A log entry or message as it may be shown on a terminal or in the window:
+// every line break (CR, LF, CR LF, and the Unicode line and paragraph
+// separators) starts a continuation line indented by two blanks, so no
+// value can make a line that looks like an entry of its own; every other
+// control character (C0 but tab, DEL, the C1 controls U+0080 to U+009F) and
+// every byte that is not part of valid UTF-8 is shown as \xNN (upper-case
+// hexadecimal of the character or byte), so no escape sequence reaches a
+// terminal. Tabs and all other UTF-8 text pass unchanged.
+std::string PrintableText(std::string_view text);
+
 // The one quoting routine of every statement builder: the value in single
 // quotes, each inner single quote doubled. QuotedStr("O'Brien") is 'O''Brien'.
 std::string QuotedStr(std::string_view s);

@@ -7,11 +7,7 @@ Transaction::Transaction(std::unique_ptr<Connection>& slot) : slot_(&slot) {
     status_ = Status::Error("Connection is not open");
     return;
   }
-  if (slot->InTransaction()) {
-    status_ = Status::Error("A transaction is already open on this connection");
-    return;
-  }
-  status_ = slot->Begin();
+  status_ = slot->InTransaction() ? slot->Savepoint(&savepoint_) : slot->Begin();
   if (status_.ok()) conn_ = slot.get();
 }
 
@@ -32,6 +28,10 @@ Status Transaction::Execute(std::string_view sql) {
 Status Transaction::Commit() {
   Connection* c = Live();
   if (c == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
+  if (!savepoint_.empty()) {  // the enclosing transaction commits it
+    conn_ = nullptr;
+    return Status::OK();
+  }
   const Status s = c->Commit();
   if (!s.ok()) {
     Rollback();
@@ -44,7 +44,12 @@ Status Transaction::Commit() {
 void Transaction::Rollback() {
   Connection* c = Live();
   if (c == nullptr) return;
-  c->Rollback();
+  if (savepoint_.empty()) {
+    c->Rollback();
+  } else if (!c->RollbackTo(savepoint_).ok()) {
+    // The enclosing transaction cannot be kept half undone: end it.
+    c->Rollback();
+  }
   conn_ = nullptr;
 }
 

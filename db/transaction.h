@@ -3,6 +3,11 @@
 // statements inside one, so no path can leave a transaction open or half a
 // change committed.
 //
+// Begun while the connection is already inside a transaction (the one that
+// holds a whole trigger row's branch work), it is a savepoint of that one:
+// a rollback undoes only its own statements, and its commit leaves them to
+// the enclosing transaction's commit.
+//
 //   Transaction tx(ctx.data.Corvane);
 //   Status s = tx.status();
 //   if (s.ok()) s = tx.Execute(text);
@@ -11,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "db/connection.h"
@@ -20,9 +26,9 @@ namespace bs {
 
 class Transaction {
  public:
-  // Begins a transaction on the connection in `slot` (a slot of the data
-  // module, which must outlive this object). A missing or closed connection,
-  // or one already in a transaction, gives a failed status(). Should the
+  // Begins a transaction (or a savepoint, see above) on the connection in
+  // `slot` (a slot of the data module, which must outlive this object). A
+  // missing or closed connection gives a failed status(). Should the
   // slot be given a new connection meanwhile (a reconnect), the transaction
   // has ended with the old one: Execute and Commit fail, nothing is rolled
   // back twice.
@@ -48,6 +54,7 @@ class Transaction {
 
   std::unique_ptr<Connection>* slot_;
   Connection* conn_ = nullptr;  // null once finished
+  std::string savepoint_;       // set when nested in an enclosing transaction
   Status status_;
 };
 

@@ -20,6 +20,9 @@ class Ui {
   // Modal boxes with one OK button; they return when the operator closed them.
   virtual void ShowError(const std::string& text) = 0;
   virtual void ShowWarning(const std::string& text) { ShowError(text); }
+  // A text was added to the run's error list (the log or a box shows it
+  // too). The unattended runner repeats it on its error stream.
+  virtual void ErrorListed(const std::string& text) { (void)text; }
 };
 
 }  // namespace bs

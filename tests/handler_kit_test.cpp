@@ -160,16 +160,43 @@ TEST_F(KitTest, TransactionRollsBackUnlessCommitted) {
   EXPECT_EQ(Count("branch", "SELECT * FROM SYSTAX"), 0u);
   EXPECT_FALSE(c().data.Corvane->InTransaction());
   {
+    // A transaction begun inside another is a savepoint of it: its rollback
+    // undoes only its own statements, its commit waits for the outer one.
     Transaction tx(c().data.Corvane);
     EXPECT_TRUE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('B')").ok());
-    // A second transaction on the same connection is refused, not nested.
-    Transaction inner(c().data.Corvane);
-    EXPECT_FALSE(inner.status().ok());
-    EXPECT_FALSE(inner.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('C')").ok());
+    {
+      Transaction undone(c().data.Corvane);
+      ASSERT_TRUE(undone.status().ok());
+      EXPECT_TRUE(undone.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('C')").ok());
+    }  // out of scope uncommitted: back to its savepoint
+    {
+      Transaction kept(c().data.Corvane);
+      EXPECT_TRUE(kept.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('D')").ok());
+      EXPECT_TRUE(kept.Commit().ok());
+      EXPECT_FALSE(kept.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('X')").ok());  // ended
+    }
+    EXPECT_TRUE(c().data.Corvane->InTransaction());
+    EXPECT_EQ(Count("branch", "SELECT * FROM SYSTAX"), 0u);  // nothing committed yet
+    {
+      Transaction lost(c().data.Corvane);
+      EXPECT_TRUE(lost.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('F')").ok());
+      EXPECT_TRUE(lost.Commit().ok());
+    }
     EXPECT_TRUE(tx.Commit().ok());
-    EXPECT_FALSE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('D')").ok());  // ended
+    EXPECT_FALSE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('G')").ok());  // ended
   }
-  EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
+  EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX ORDER BY TaxCode"), (std::vector<std::string>{"B", "D", "F"}));
+  {
+    // The outer transaction's rollback takes its committed savepoints with it.
+    Transaction tx(c().data.Corvane);
+    {
+      Transaction inner(c().data.Corvane);
+      EXPECT_TRUE(inner.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('H')").ok());
+      EXPECT_TRUE(inner.Commit().ok());
+    }
+  }
+  EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX ORDER BY TaxCode"), (std::vector<std::string>{"B", "D", "F"}));
+  f_.Exec("branch", "DELETE FROM SYSTAX WHERE TaxCode <> 'B'");
   {
     // A reconnect gives the slot a new connection: the transaction ended
     // with the old one and nothing runs outside it.
