@@ -15,15 +15,17 @@ DbSettings EmbeddedSuite::Settings(const std::string& file, const std::string& c
   return d;
 }
 
-Status CreateEmbeddedDatabase(const std::string& path, std::string_view schema, const Clock& clock) {
+Status CreateEmbeddedDatabase(const std::string& path, std::initializer_list<std::string_view> schemas,
+                              const Clock& clock) {
   if (platform::FileExists(path)) return Status::Error("Database file already exists: " + path);
-  const std::string_view text = SchemaText(schema);
-  if (text.empty()) return Status::Error("Unknown schema: " + std::string(schema));
+  for (std::string_view schema : schemas) {
+    if (SchemaText(schema).empty()) return Status::Error("Unknown schema: " + std::string(schema));
+  }
   if (Status s = CreateSqliteDatabase(path); !s.ok()) return s;
   auto conn = MakeSqliteConnection(path, clock);
   Status s = conn->Open();
   if (s.ok()) s = conn->Begin();
-  if (s.ok()) s = conn->Execute(text);
+  for (auto it = schemas.begin(); s.ok() && it != schemas.end(); ++it) s = conn->Execute(SchemaText(*it));
   if (s.ok()) s = conn->Commit();
   return s;
 }
@@ -32,14 +34,21 @@ Status CreateEmbeddedSuite(const std::string& folder, const Clock& clock, Embedd
   EmbeddedSuite suite;
   suite.folder = folder;
   if (!platform::EnsureFolder(folder)) return Status::Error("Cannot create folder " + folder);
-  const std::pair<const std::string*, const char*> dbs[] = {{&suite.common, "common"},
-                                                             {&suite.hq, "suite"},
-                                                             {&suite.branch, "suite"},
-                                                             {&suite.hq_pin, "pin"},
-                                                             {&suite.branch_pin, "pin"}};
-  for (const auto& [file, schema] : dbs) {
-    Status s = CreateEmbeddedDatabase(suite.Path(*file), schema, clock);
-    if (!s.ok()) return Status::Error(*file + ": " + s.message());
+  struct Db {
+    const std::string* file;
+    bool branch;  // the branch database also has the applied-trigger journal
+    const char* schema;
+  };
+  const Db dbs[] = {{&suite.common, false, "common"},
+                    {&suite.hq, false, "suite"},
+                    {&suite.branch, true, "suite"},
+                    {&suite.hq_pin, false, "pin"},
+                    {&suite.branch_pin, false, "pin"}};
+  for (const Db& db : dbs) {
+    const std::string path = suite.Path(*db.file);
+    Status s = db.branch ? CreateEmbeddedDatabase(path, {db.schema, "journal"}, clock)
+                         : CreateEmbeddedDatabase(path, {db.schema}, clock);
+    if (!s.ok()) return Status::Error(*db.file + ": " + s.message());
   }
   *out = suite;
   return Status::OK();

@@ -4,6 +4,7 @@
 // tables.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,15 @@ namespace bs {
 
 class Clock;
 
-// Text of one schema file: "common", "suite" (HQ and branch) or "pin".
+// Text of one schema file: "common", "suite" (HQ and branch), "journal"
+// (branch only) or "pin".
 std::string_view SchemaText(std::string_view name);
 
-// Creates a new database file at `path` and runs the named schema in it.
-// An existing file is an error (nothing is overwritten).
-Status CreateEmbeddedDatabase(const std::string& path, std::string_view schema, const Clock& clock);
+// Creates a new database file at `path` and runs the named schemas in it,
+// in order, in one transaction. An existing file is an error (nothing is
+// overwritten).
+Status CreateEmbeddedDatabase(const std::string& path, std::initializer_list<std::string_view> schemas,
+                              const Clock& clock);
 
 struct EmbeddedSuite {
   std::string folder;

@@ -242,7 +242,7 @@ class TsqlOnTables : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_.File("t.db");
-    ASSERT_TRUE(CreateEmbeddedDatabase(path_, "suite", clock_).ok());
+    ASSERT_TRUE(CreateEmbeddedDatabase(path_, {"suite"}, clock_).ok());
     conn_ = MakeSqliteConnection(path_, clock_);
     ASSERT_TRUE(conn_->Open().ok());
   }

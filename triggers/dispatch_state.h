@@ -20,10 +20,23 @@ struct ShareSettings {
   std::string ShareCO, ShareBranch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP;
 };
 
+// Whether the branch database has the applied-trigger journal
+// (triggers/trigger_journal.h); learnt at start-up or at the first row.
+enum class JournalState { kUnknown, kPresent, kAbsent };
+
 struct DispatchState {
   TriggerRow trig;
   ShareSettings share;
   std::string GRVMessage;  // the goods-received copier's text for the row
+  // The goods-received copier's outcome, written to the HQ row as soon as
+  // the row's branch work has committed.
+  bool GRVWritePending = false;
+  JournalState journal = JournalState::kUnknown;
+  int JournalKeepDays = 30;  // reported journal entries older than this are removed
+  // What keeps the queue waiting (a failure of the moment or a refused
+  // status write); empty while rows are applied normally. Logged once when
+  // it starts and once when it ends.
+  std::string Outage;
 };
 
 // Values handed to the offline-till fan-out.

@@ -1,10 +1,12 @@
 #include "triggers/sys_control.h"
 
 #include <exception>
+#include <optional>
 
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "db/transaction.h"
+#include "triggers/trigger_journal.h"
 #include "triggers/vc_write_trigger.h"
 
 namespace bs {
@@ -105,7 +107,10 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
         if (escaped) sg_WriteLog(ctx, ctx.GRVMessage);
         ctx.trig.Status = ok ? "9" : (escaped ? "2" : "3");
         message = ctx.GRVMessage;
-        TWriteTrigger(&ctx.data.RemoteDB, std::to_string(ctx.trig.RecID), message, ctx.trig.Status).TrigWrite(ctx);
+        // Written to the HQ row once the row's branch work has committed
+        // (sc_ProcessTriggers): HQ must never hear of a copy the branch
+        // could still lose.
+        ctx.GRVWritePending = true;
         ctx.GRVMessage.clear();
         sg_WriteLog(ctx, "Processing GRV Document :" + ctx.trig.DocNo + " -- DONE ");
         break;
@@ -114,11 +119,18 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
   }
 }
 
-// Whether a connection still answers; the driver's message when it does not.
-Status Answers(const std::unique_ptr<Connection>& db) {
-  if (db == nullptr || !db->IsOpen()) return Status::Error("The connection is closed");
-  RowSet rs;
-  return db->Query("SELECT 1 AS Alive", &rs);
+// The queue moves again after an outage.
+void EndOutage(Context& ctx) {
+  if (ctx.Outage.empty()) return;
+  sg_WriteLog(ctx, "The pending rows are applied again (they waited for: " + Left(ctx.Outage, 150) + ")");
+  ctx.Outage.clear();
+}
+
+// The status of `t` could not be written to HQ: the rows after it wait for
+// the next tick (the journal then lets that tick write only the status).
+Status StatusNotWritten(const TriggerRow& t) {
+  return Status::Error("The status of SVRTrig row " + std::to_string(t.RecID) +
+                       " could not be written; the rows after it wait for the next tick");
 }
 
 }  // namespace
@@ -170,6 +182,11 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   const RowSet rows = ctx.data.rQryTrig.rows();
   ctx.data.rQryTrig.Close();
   const size_t total = rows.size();
+  if (Status s = jn_Check(ctx); !s.ok()) return s;
+  const bool journal = ctx.journal == JournalState::kPresent;
+  if (journal) {
+    if (Status s = jn_Settle(ctx); !s.ok()) return s;
+  }
   for (size_t r = 0; r < total; ++r) {
     // Asked to stop: the rows not reached stay pending for the next run.
     if (ctx.ui.StopRequested()) break;
@@ -181,29 +198,49 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     if (!IsBlank(t.StockCode)) sg_WriteLog(ctx, "Processing : StockCode - " + t.StockCode);
     t.Status.clear();
     ctx.LastError.clear();
+    ctx.GRVWritePending = false;
+    ctx.data.faults.Clear();
     std::string message;
+
+    // Applied before, its status lost on the way: only the status goes to HQ.
+    if (journal) {
+      std::optional<JournalEntry> done;
+      if (Status s = jn_Find(ctx, &done); !s.ok()) return s;
+      if (done.has_value() && !done->reported) {
+        sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
+        if (!sc_UpdateTrigger(ctx, done->Status, done->ReturnMsg, t.RecID)) return StatusNotWritten(t);
+        jn_MarkReported(ctx);
+        continue;
+      }
+    }
+
     if (IsBlank(t.TxTp)) {
       t.Status = "1";
       message = "ERROR - TxTp is Blank";
     } else {
+      // All of the row's branch work commits at once, with its journal
+      // entry: a stop part-way leaves nothing of it. Each batch inside is a
+      // savepoint, so a batch that fails still rolls back alone.
+      Transaction work(ctx.data.Corvane);
+      if (!work.status().ok()) return work.status();
       DispatchRow(ctx, rules, message);
       if (t.Status.empty()) {
         t.Status = "9";
         message = "Transaction Successful";
-      } else if (t.Status != "9") {
-        // A failure because the branch database went away is no failure of
-        // the row: it and the rows after it wait for the next tick.
-        Status branch = Answers(ctx.data.Corvane);
-        if (!branch.ok()) return branch;
+      }
+      // A failure of the moment anywhere in the row (busy, locked, full,
+      // read-only, a lost link) is no outcome of the row: it stays pending.
+      if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
+      Status s = journal ? jn_Record(ctx, t.Status, message) : Status::OK();
+      if (s.ok()) s = work.Commit();
+      if (!s.ok()) return s;
+      if (ctx.GRVWritePending) {
+        TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWrite(ctx);
       }
       sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
     }
-    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID)) {
-      // The HQ connection is gone: no status can be written this tick, so
-      // the remaining rows wait for the next one.
-      Status hq = Answers(ctx.data.RemoteDB);
-      if (!hq.ok()) return hq;
-    }
+    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID)) return StatusNotWritten(t);
+    if (journal) jn_MarkReported(ctx);
   }
   return Status::OK();
 }
@@ -224,6 +261,7 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
   const size_t n = q.RecordCount();
   if (n == 0) {
     q.Close();
+    EndOutage(ctx);
     sg_WriteLog(ctx, "NO RECORDS TO PROCESS..");
     return Status::OK();
   }
@@ -235,10 +273,17 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
   }
   s = sc_ProcessTriggers(ctx, rules);
   if (!s.ok()) {
-    sg_WriteLog(ctx, failure + s.message());
-    ctx.ErrorList.push_back(failure + s.message());
+    // The queue waits (the row in hand and the ones after it stay pending)
+    // until the cause goes away; said once when it starts, not every tick.
+    if (ctx.Outage.empty()) {
+      sg_WriteLog(ctx, failure + s.message());
+      ctx.ErrorList.push_back(failure + s.message());
+      sg_WriteLog(ctx, "The pending rows wait for the next tick; this is logged again only when it is over.");
+    }
+    ctx.Outage = s.message();
     return s;
   }
+  EndOutage(ctx);
   sg_WriteLog(ctx, std::to_string(n) + " Records Processed...");
   return Status::OK();
 }
