@@ -28,12 +28,13 @@ const DEFAULT_ALLOWLIST = path.join(__dirname, 'allowlist.txt');
 //   -- 2026-12-12 17:09:25 Corvane sends 57 bytes   (then 57 bytes, then \n)
 //   -- <date> <time> <Connection> connects to [host] database
 //   -- <date> <time> <Connection> begins a transaction | commits | rolls back
+//   -- <date> <time> <Connection> sets savepoint <name> | rolls back to savepoint <name>
 //   -- <date> <time> <Connection> fails: <message>
 // A command body may hold anything, header-like lines included, so it is
 // taken by its byte count and never by looking for the next header.
 
 const HEADER =
-  /^-- (\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d+)?) (\S+) (sends (\d+) bytes|connects to .*|begins a transaction|commits|rolls back|fails: (.*))$/;
+  /^-- (\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d+)?) (\S+) (sends (\d+) bytes|connects to .*|begins a transaction|commits|rolls back|sets savepoint \S+|rolls back to savepoint \S+|fails: (.*))$/;
 
 const utf8 = new TextDecoder('utf-8', { fatal: true });
 
@@ -87,7 +88,7 @@ function readTrace(buf, name) {
       entry.kind = 'fails';
       entry.message = m[5];
     } else {
-      entry.kind = m[3].startsWith('connects to ') ? 'connects' : m[3];
+      entry.kind = m[3].replace(/^(connects|sets savepoint|rolls back to savepoint)(?: to)? .*$/, '$1');
     }
     entries.push(entry);
   }
@@ -526,6 +527,8 @@ function selfTest() {
   const trace = Buffer.concat([
     traceEntry(T, 'Corvane', 'connects to [hq01,1433] CORVANE'),
     traceEntry(T, 'Corvane', 'begins a transaction'),
+    traceEntry(T, 'Corvane', 'sets savepoint bs_sp1'),
+    traceEntry(T, 'Corvane', 'rolls back to savepoint bs_sp1'),
     ...bodies.map((b) => traceEntry(T, 'Corvane', 'sends', b)),
     traceEntry(T, 'Corvane', 'fails: [42000] Incorrect syntax -- 2026-12-12 near x'),
     traceEntry(T, 'Corvane', 'rolls back'),
@@ -542,9 +545,9 @@ function selfTest() {
     JSON.stringify(sent).slice(0, 200));
   expect('trace: entry kinds in order',
     entries.map((e) => e.kind).join(',') ===
-      'connects,begins a transaction,sends,sends,sends,sends,sends,sends,sends,sends,fails,rolls back,commits',
+      'connects,begins a transaction,sets savepoint,rolls back to savepoint,sends,sends,sends,sends,sends,sends,sends,sends,fails,rolls back,commits',
     entries.map((e) => e.kind).join(','));
-  expect('trace: header line numbers count body lines', entries.length > 3 && entries[3].line === 8,
+  expect('trace: header line numbers count body lines', entries.length > 5 && entries[5].line === 10,
     entries.map((e) => e.line).join(','));
   const clean = run([{ name: 'memory.trace', buf: trace }], []);
   expect('trace: every command parses', clean.ok && clean.counts.parsed === bodies.length, clean.lines.join('\n'));
