@@ -69,7 +69,8 @@ Status Connection::RollbackTo(const std::string& name) {
 
 std::unique_ptr<Connection> MakeConnection(const DbSettings& settings, const Clock& server_clock) {
   if (IsEmbeddedConnector(settings.connector)) {
-    return MakeSqliteConnection(ResolvePath(settings.base_dir, settings.database), server_clock);
+    return MakeSqliteConnection(ResolvePath(settings.base_dir, settings.database), server_clock,
+                                settings.lock_wait_ms);
   }
   return MakeOdbcConnection(settings, server_clock);
 }

@@ -27,6 +27,9 @@ struct DbSettings {
   std::string password;
   std::string base_dir;  // folder of the settings file, for relative paths
   bool encrypt = false;  // SQL Server only: encrypted, certificate checked
+  // Embedded engine only: how long a statement waits for a lock another
+  // program holds before it fails (as busy, a failure of the moment).
+  int lock_wait_ms = 15000;
 };
 
 bool IsEmbeddedConnector(std::string_view connector);

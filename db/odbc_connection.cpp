@@ -289,7 +289,8 @@ std::string BuildOdbcConnectionString(const DbSettings& s) {
   std::string driver = Trim(s.connector);
   if (driver.empty()) driver = "FreeTDS";
   if (ContainsNoCase(driver, "SQLite")) {
-    return DriverAttr(driver) + Attr("Database", ResolvePath(s.base_dir, s.database));
+    return DriverAttr(driver) + Attr("Database", ResolvePath(s.base_dir, s.database)) +
+           Attr("Timeout", std::to_string(s.lock_wait_ms));
   }
 
   const bool freetds = ContainsNoCase(driver, "FreeTDS");

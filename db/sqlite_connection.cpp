@@ -79,7 +79,8 @@ ColumnKind KindOfDeclType(const char* decl) {
 
 class SqliteConnection final : public Connection, private tsql::StepRunner {
  public:
-  SqliteConnection(std::string path, const Clock& clock) : path_(std::move(path)), clock_(clock) {}
+  SqliteConnection(std::string path, const Clock& clock, int lock_wait_ms)
+      : path_(std::move(path)), clock_(clock), lock_wait_ms_(lock_wait_ms) {}
   ~SqliteConnection() override { Close(); }
 
   Status Open() override {
@@ -89,7 +90,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
       return s.transient() ? Status::Transient(s.message() + " (" + path_ + ")")
                            : Status::Error(s.message() + " (" + path_ + ")");
     }
-    sqlite3_busy_timeout(db_.get(), 15000);
+    sqlite3_busy_timeout(db_.get(), lock_wait_ms_);
     sqlite3_extended_result_codes(db_.get(), 0);
     return Status::OK();
   }
@@ -197,6 +198,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
 
   std::string path_;
   const Clock& clock_;
+  int lock_wait_ms_;
   Database db_;
   bool in_tx_ = false;
   tsql::TranslationCache translations_;
@@ -229,8 +231,9 @@ Status CreateSqliteDatabase(const std::string& path) {
   return Status::OK();
 }
 
-std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock) {
-  return std::make_unique<SqliteConnection>(path, server_clock);
+std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock,
+                                                 int lock_wait_ms) {
+  return std::make_unique<SqliteConnection>(path, server_clock, lock_wait_ms);
 }
 
 bool IsEmbeddedConnector(std::string_view connector) { return EqualsNoCase(Trim(connector), "SQLite"); }

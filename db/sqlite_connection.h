@@ -9,7 +9,9 @@
 
 namespace bs {
 
-std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock);
+// `lock_wait_ms`: how long a statement waits for another program's lock.
+std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock,
+                                                 int lock_wait_ms = 15000);
 
 // Creates an empty database file (or opens an existing one) in write-ahead
 // logging mode. Connections never create files; the suite's tools do.

@@ -70,9 +70,9 @@ TEST(OdbcConnectionString, BuildsTheDriverForm) {
       {"named instance keeps the browser's port", Server("FreeTDS", "db01\\BRANCH", "pw", false),
        "DRIVER={FreeTDS};Server=db01\\BRANCH;Database=Branch;UID=bs;PWD=pw;TDS_Version=7.4;ClientCharset=UTF-8;"},
       {"SQLite relative file", Sqlite("SQLite3", "data/branch.db", "/srv/branch"),
-       "DRIVER={SQLite3};Database=/srv/branch/data/branch.db;"},
+       "DRIVER={SQLite3};Database=/srv/branch/data/branch.db;Timeout=15000;"},
       {"SQLite absolute file, odd case, braced path", Sqlite("sqlite3", "/tmp/a;b/branch.db", "/srv/branch"),
-       "DRIVER={sqlite3};Database={/tmp/a;b/branch.db};"},
+       "DRIVER={sqlite3};Database={/tmp/a;b/branch.db};Timeout=15000;"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildOdbcConnectionString(c.settings), c.expected) << c.label;

@@ -1,0 +1,257 @@
+// Each trigger row is applied to the branch exactly once, whatever stops the
+// dispatch part-way: a status HQ does not take, HQ sending a row again, a
+// RecID that HQ re-uses, a row cut off in the middle, a locked branch, a
+// branch without the journal. Run on both engines, with the stock master
+// handler and the offline-till fan-out (the rows that double on a second
+// application).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "db/sqlite_connection.h"
+#include "db/sysgen.h"
+#include "handlers/registry.h"
+#include "support/test_support.h"
+#include "triggers/sys_control.h"
+
+namespace bs {
+namespace {
+
+// Runs SQLite's own statements on a suite file (what the program's dialect
+// does not do: triggers, locks).
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+  void Exec(const std::string& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err != nullptr ? err : "") << "\n" << sql;
+    sqlite3_free(err);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class ExactlyOnce : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string(GetParam()) != "SQLite") {
+      ASSERT_TRUE(test::OdbcDriverRegistered(GetParam())) << GetParam() << " ODBC driver is not registered";
+    }
+    f = std::make_unique<test::SuiteFixture>(GetParam());
+    f->Exec("branch",
+            "INSERT INTO SYSBrShare ([CO], [Branch], [SHSTK], [SHCRD], [SHDEB]) VALUES ('01', '001', '001', '001', "
+            "'001') ;"
+            "INSERT INTO POSTillMaster ([CO], [Branch], [TillNo], [OfflineTill]) VALUES ('01', '001', '5', 'Y') ;"
+            "INSERT INTO POSTillMaster ([CO], [Branch], [TillNo], [OfflineTill]) VALUES ('01', '001', '2', 'Y') ;"
+            "INSERT INTO SYSParameter ([CO], [Branch], [ModCode], [ParamNo], [ParamValue]) VALUES ('01', '001', '', "
+            "'134', 'Y')");
+    f->Exec("hq", "INSERT INTO STKMaster ([CO], [Branch], [StockType], [StockCode], [Description1], [Units]) VALUES "
+                  "('01', '001', 'S', 'A1', 'Apple', 1)");
+  }
+
+  void Queue(const std::string& stock_code, const std::string& create_time = "10:00:00") {
+    f->Exec("hq", "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [CreateDate], "
+                  "[CreateTime]) VALUES ('0', '01', '001', 'STKMST', '" +
+                      stock_code + "', '', '2024/05/31', '" + create_time + "')");
+  }
+
+  // One dispatch the way a tick runs it.
+  void Dispatch(const std::vector<Rule>& rules = RuleTable()) {
+    Context& ctx = *f->ctx;
+    f->OpenBranchAndHq();
+    sg_SetTodayAndPeriod(ctx);
+    sc_ReadTriggers(ctx, rules);
+    ctx.data.CloseALLDatabases(ctx, "N");
+  }
+
+  std::string Hq() { return Text("hq", "SELECT Status, ReturnMsg FROM SVRTrig ORDER BY RecID"); }
+  // Till rows the fan-out wrote and audit rows of the stock master handler.
+  size_t TillRows() { return f->Rows("branch", "SELECT * FROM SVRTrig WHERE TxTp = 'OTLSVR'").size(); }
+  size_t Items() { return f->Rows("branch", "SELECT * FROM STKMaster").size(); }
+  std::string Journal() {
+    return Text("branch", "SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID");
+  }
+  // The rows of a query, columns joined by "|", rows by ",".
+  std::string Text(const std::string& db, const std::string& sql) {
+    std::string out;
+    for (const auto& row : f->Rows(db, sql).rows) {
+      if (!out.empty()) out += ",";
+      for (size_t c = 0; c < row.size(); ++c) out += (c > 0 ? "|" : "") + row[c].AsText();
+    }
+    return out;
+  }
+  size_t LogCount(const std::string& start) {
+    size_t n = 0;
+    for (const auto& l : f->ui.all_log) n += l.find("] " + start) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  void LockedBranchWaits();
+
+  std::unique_ptr<test::SuiteFixture> f;
+};
+
+TEST_P(ExactlyOnce, BranchWorkWhoseStatusWasLostIsNotAppliedAgain) {
+  Queue("A1");
+  Queue("A1", "10:00:05");
+  RawDb hq(f->suite.Path("hq.db"));
+  hq.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON SVRTrig BEGIN SELECT RAISE(ABORT, 'status refused'); END");
+
+  // The branch work of the first row commits; its status does not reach
+  // HQ, so the tick ends there and the second row waits.
+  Dispatch();
+  EXPECT_EQ(Hq(), "0|,0|");
+  EXPECT_EQ(TillRows(), 2u);
+  EXPECT_EQ(Journal(), "1|9|N");
+  Dispatch();  // HQ still refuses: nothing is applied again, the outage is not logged again
+  EXPECT_EQ(TillRows(), 2u);
+  EXPECT_EQ(LogCount("SQL Error reading SVRTRIG"), 1u);
+  EXPECT_EQ(LogCount("[STKMST] - already applied at this branch: writing its status to HQ"), 1u);
+
+  hq.Exec("DROP TRIGGER refuse");
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful,9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 4u) << "the first row once, the second row once";
+  EXPECT_EQ(Journal(), "1|9|Y,2|9|Y");
+  EXPECT_EQ(LogCount("The pending rows are applied again"), 1u);
+}
+
+TEST_P(ExactlyOnce, RowHqSendsAgainRunsAgainAndOldEntriesArePruned) {
+  Queue("A1");
+  f->Exec("branch", "INSERT INTO SVRTrigJournal ([RecID], [CO], [Branch], [TxTp], [Status], [AppliedDate], [Reported]) "
+                    "VALUES (900, '01', '001', 'STKMST', '9', '2024/04/30', 'Y') ;"
+                    "INSERT INTO SVRTrigJournal ([RecID], [CO], [Branch], [TxTp], [Status], [AppliedDate], [Reported]) "
+                    "VALUES (901, '01', '001', 'STKMST', '9', '2024/05/01', 'Y') ;"
+                    "INSERT INTO SVRTrigJournal ([RecID], [CO], [Branch], [TxTp], [Status], [AppliedDate], [Reported]) "
+                    "VALUES (902, '01', '001', 'STKMST', '9', '2024/05/30', 'N')");
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 2u);
+  // Reported entries older than 30 days go; an entry never reported is
+  // settled first (its HQ row is gone: nothing is left to report).
+  EXPECT_EQ(Journal(), "1|9|Y,901|9|Y,902|9|Y");
+
+  f->Exec("hq", "UPDATE SVRTrig SET Status = '0' WHERE RecID = 1");
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 4u) << "sent again on purpose: applied again";
+  EXPECT_EQ(Journal(), "1|9|Y,901|9|Y,902|9|Y");
+}
+
+TEST_P(ExactlyOnce, ReusedRecIdIsANewRow) {
+  // An entry from before HQ emptied its queue: same RecID, another row.
+  f->Exec("branch", "INSERT INTO SVRTrigJournal ([RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], "
+                    "[Status], [ReturnMsg], [AppliedDate], [Reported]) VALUES (1, '01', '001', 'STKMST', '2024/05/30', "
+                    "'10:00:00', '2', 'old', '2024/05/30', 'N')");
+  Queue("A1");
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 2u);
+  EXPECT_EQ(Text("branch", "SELECT CreateDate, Status, Reported FROM SVRTrigJournal ORDER BY CreateDate"),
+            "2024/05/30|2|Y,2024/05/31|9|Y");
+}
+
+// A handler that cuts the row off after the stock master handler wrote its
+// batches: the branch connection goes away, as it does when the program or
+// the server stops mid-row.
+bool CutOff(Context& ctx) {
+  ctx.data.Corvane->Close();
+  return true;
+}
+
+TEST_P(ExactlyOnce, RowCutOffMidWayLeavesNothingAndIsAppliedOnceLater) {
+  Queue("A1");
+  std::vector<Rule> rules = RuleTable();
+  rules.push_back(Rule{999, {"STKMST"}, MatchTest::kExact, 0, RuleStep::kPlain, CutOff, nullptr, nullptr});
+  Dispatch(rules);
+  EXPECT_EQ(Hq(), "0|");
+  EXPECT_EQ(Items(), 0u) << "the stock master batches went with the row";
+  EXPECT_EQ(TillRows(), 0u);
+  EXPECT_EQ(Journal(), "");
+
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful");
+  EXPECT_EQ(Items(), 1u);
+  EXPECT_EQ(TillRows(), 2u);
+  EXPECT_EQ(Journal(), "1|9|Y");
+}
+
+// Two rows queued while another program holds the branch's write lock: both
+// stay pending, and the next tick after the lock is gone applies them once.
+void ExactlyOnce::LockedBranchWaits() {
+  Queue("A1");
+  Queue("A1", "10:00:05");
+  f->ctx->data.branch_settings.lock_wait_ms = 100;
+  {
+    RawDb other(f->suite.Path("branch.db"));
+    other.Exec("BEGIN EXCLUSIVE");
+    Dispatch();
+    Dispatch();
+    other.Exec("ROLLBACK");
+  }
+  EXPECT_EQ(Hq(), "0|,0|") << "busy is no failure of the rows";
+  EXPECT_EQ(TillRows(), 0u);
+  EXPECT_EQ(LogCount("SQL Error reading SVRTRIG"), 1u) << "logged when it starts, not every tick";
+
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful,9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 4u);
+  EXPECT_EQ(LogCount("The pending rows are applied again"), 1u);
+}
+
+TEST_P(ExactlyOnce, LockedBranchLeavesRowsPendingUntilItIsFree) { LockedBranchWaits(); }
+
+TEST_P(ExactlyOnce, LockedBranchWithoutTheJournalLeavesRowsPendingToo) {
+  // Without the journal nothing is written before the rows' own work: the
+  // busy batch inside the row is what holds the row back.
+  RawDb(f->suite.Path("branch.db")).Exec("DROP TABLE SVRTrigJournal");
+  LockedBranchWaits();
+}
+
+TEST_P(ExactlyOnce, DataErrorStillEndsTheRowWithTwo) {
+  // A fan-out row that the branch refuses (a constraint, not a failure of
+  // the moment) fails the row for good, as before; the next row goes on.
+  RawDb branch(f->suite.Path("branch.db"));
+  branch.Exec("CREATE TRIGGER refuse BEFORE INSERT ON SVRTrig WHEN NEW.TillNo = '5' BEGIN SELECT RAISE(ABORT, "
+              "'till refused'); END");
+  Queue("A1");
+  Queue("ZZ");  // not at HQ: the handler's own failure
+  Dispatch();
+  const std::string hq = Hq();
+  EXPECT_EQ(hq.substr(0, 2), "2|") << hq;
+  EXPECT_NE(hq.find(",2|"), std::string::npos) << hq;
+  EXPECT_EQ(TillRows(), 0u);
+  EXPECT_EQ(Journal(), "1|2|Y,2|2|Y");
+}
+
+TEST_P(ExactlyOnce, BranchWithoutTheJournalWarnsOnceAndWorksAsBefore) {
+  RawDb(f->suite.Path("branch.db")).Exec("DROP TABLE SVRTrigJournal");
+  Queue("A1");
+  Dispatch();
+  Queue("A1", "10:00:05");
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful,9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 4u);
+  EXPECT_EQ(LogCount("WARNING: the branch database has no SVRTrigJournal table"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExactlyOnce, ::testing::Values("SQLite", test::kSqliteOdbcDriver),
+                         [](const auto& info) { return std::string(info.param) == "SQLite" ? "embedded" : "odbc"; });
+
+TEST(TransientFaults, SqliteCodesOfTheMomentAreToldFromFailuresOfTheWork) {
+  for (int rc : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_FULL, SQLITE_IOERR, SQLITE_IOERR_WRITE,
+                 SQLITE_CANTOPEN, SQLITE_NOMEM, SQLITE_CORRUPT, SQLITE_NOTADB}) {
+    EXPECT_TRUE(IsTransientSqliteCode(rc)) << rc;
+  }
+  for (int rc : {SQLITE_ERROR, SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_UNIQUE, SQLITE_MISMATCH, SQLITE_TOOBIG,
+                 SQLITE_RANGE}) {
+    EXPECT_FALSE(IsTransientSqliteCode(rc)) << rc;
+  }
+}
+
+}  // namespace
+}  // namespace bs
