@@ -158,6 +158,7 @@ std::string Lower(std::string s) {
 }
 
 constexpr const char* kVat = "1";
+constexpr int kStoreApp = 1;  // the online-store application of SuiteShape::store_link
 constexpr double kVatRate = 15.0;
 
 // ---- The tables ----------------------------------------------------------
@@ -180,13 +181,21 @@ void AddReferenceRows(Db& db, const SuiteShape& s, const std::string& date) {
   par->T(s.co).T("").T("").T("27").T("Copy costs from HQ").T("Y").Go();
   par->T(s.co).T("").T("").T("3").T("Margin cost base").T("L").Go();
   par->T(s.co).T(s.branch).T("").T("134").T("Offline tills").T(s.fan_out ? "Y" : "N").Go();
-  par->T(s.co).T(s.branch).T("SYS").T("222").T("Online store notifications").T("N").Go();
+  par->T(s.co).T(s.branch).T("SYS").T("222").T("Online store notifications").T(s.store_link ? "Y" : "N").Go();
   auto tax = db.Insert("SYSTAX", {"TaxCode", "Description", "TaxRate"});
   tax->T("0").T("Zero rated").D(0).Go();
   tax->T(kVat).T("Standard").D(kVatRate).Go();
   if (s.fan_out) {
-    auto till = db.Insert("POSTillMaster", {"CO", "Branch", "TillNo"});
-    for (int t = 1; t <= 3; ++t) till->T(s.co).T(s.branch).T(fmt::format("{:02d}", t)).Go();
+    // Offline tills: the ones the fan-out writes till triggers for.
+    auto till = db.Insert("POSTillMaster", {"CO", "Branch", "TillNo", "Description", "OfflineTill"});
+    for (int t = 1; t <= 3; ++t) {
+      till->T(s.co).T(s.branch).T(fmt::format("{:02d}", t)).T(fmt::format("Till {}", t)).T("Y").Go();
+    }
+  }
+  if (s.store_link) {
+    auto app = db.Insert("SysAppSettings", {"CO", "Branch", "Platform", "AppID", "AppName", "AppActive"});
+    app->T(s.co).T(s.branch).T("WC").I(kStoreApp).T("Bench store").T("Y").Go();
+    app->T(s.co).T(s.branch).T("WC").I(kStoreApp + 1).T("Retired store").T("N").Go();
   }
 }
 
@@ -250,6 +259,18 @@ std::string Picture(int i) {
   return bytes;
 }
 
+// The online store's category and tag of item `i`; the branch holds an older
+// category name.
+void AddStoreData(Db& db, int i, const Item& it, bool branch_copy) {
+  auto category = db.Insert("WooProductCategories", {"AppID", "StockCode", "CategoryID", "Name", "Slug"});
+  category->I(kStoreApp).T(it.code).I(100 + i % 10).T(fmt::format("{}Category {}", branch_copy ? "Old " : "", i % 10))
+      .T(fmt::format("category-{}", i % 10)).Go();
+  if (branch_copy) return;
+  auto tag = db.Insert("WooProductTags", {"AppId", "StockCode", "LinkCode", "ProductId", "TagId", "Name", "Slug",
+                                          "Description"});
+  tag->I(kStoreApp).T(it.code).T("").I(5000 + i).I(7).T("Bench").T("bench").T("Tagged by the benchmark").Go();
+}
+
 void FillHq(Db& db, const SuiteShape& s, const std::string& date) {
   AddReferenceRows(db, s, date);
   auto item = ItemInsert(db);
@@ -285,6 +306,7 @@ void FillHq(Db& db, const SuiteShape& s, const std::string& date) {
       image->T(s.co).T(it.code).T("").T("image/jpeg").I(1).T("N").T("https://img.example/" + it.code + ".jpg")
           .T(it.code + ".jpg").T(Description(i)).B(Picture(i)).Go();
     }
+    if (s.store_link && Pct(i, 9) < 20) AddStoreData(db, i, it, false);
   }
   // The queue: one trigger per item, in a shuffled order.
   std::vector<int> order(static_cast<size_t>(s.items));
@@ -327,6 +349,7 @@ void FillBranch(Db& db, const SuiteShape& s, const std::string& date) {
       image->T(s.co).T(it.code).T("").T("image/jpeg").I(1).T("N").T("https://img.example/old/" + it.code + ".jpg")
           .T(it.code + ".jpg").T("").B(Picture(i)).Go();
     }
+    if (s.store_link && Pct(i, 9) < 20) AddStoreData(db, i, it, true);
     if (it.txan) txan->T(s.co).T(s.branch).T(it.code).T("").T("STKSAL").T("2024/01/03").T("INV1").D(1).T("01").Go();
   }
   // Items only the branch has: they make the tables as large as a real

@@ -21,7 +21,11 @@ struct SuiteShape {
   int existing_percent = 50;  // items the branch has already (changed since)
   int delete_percent = 20;    // STKMSD triggers; the rest STKMST
   int64_t branch_others = 0;  // items only the branch has (with balance rows)
-  bool fan_out = false;       // module parameter 134
+  bool fan_out = false;       // module parameter 134, with three offline tills
+  // An active online-store application (platform WC, AppID 1) with
+  // notifications on (parameter SYS 222): store data at HQ for a fifth of the
+  // items. The service row's AppType / AppActive / AppID are the caller's.
+  bool store_link = false;
   std::string co = "01", branch = "001";
 };
 

@@ -4,6 +4,9 @@
 // peak resident memory, the floor (the same statements replayed straight
 // through SQLite) and the cost per trigger on a small versus a large branch.
 // Not a test: run it by hand or through scripts/bench.sh.
+// With --generate-only DIR it only writes such a suite, with its settings file
+// and a service row that processes at any time of day, for the branch-server
+// program itself (bench/kill_test.sh runs the program on it).
 #include <sqlite3.h>
 
 #include <chrono>
@@ -42,6 +45,7 @@ struct Options {
   std::vector<int64_t> branch_sizes = {10000, 1000000};
   std::string dir;
   std::string log_path;
+  std::string generate_only;  // write a suite for the program itself here, and end
   bool keep = false, floor = true, scale = true;
 };
 
@@ -63,6 +67,10 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
   app.add_option("--delete-percent", s.delete_percent, "STKMSD triggers, the rest STKMST")->capture_default_str()
       ->check(percent);
   app.add_flag("--fan-out", s.fan_out, "module parameter 134 on (offline tills)");
+  app.add_flag("--store-link", s.store_link, "an active online-store application (store data, notifications)");
+  app.add_option("--generate-only", o->generate_only,
+                 "write the suite, its settings file and a service row that runs at any time of day into DIR "
+                 "(a new folder) for the branch-server program, and end");
   app.add_option("--scale-items", o->scale_items, "triggers of the branch-size runs")->capture_default_str()
       ->check(CLI::PositiveNumber);
   app.add_option("--branch-items", o->branch_sizes, "other items at the branch for the branch-size runs")
@@ -111,6 +119,24 @@ struct RunResult {
   bool drained = false;
 };
 
+// The demo's service row (processing from 00:00:00 to 23:59:59) with the
+// given main interval and, when the shape has one, the online-store
+// application as the service's own.
+void SetServiceRow(const EmbeddedSuite& suite, const SuiteShape& shape, int main_interval_seconds) {
+  const std::string service = fmt::format(
+      "UPDATE vcServices SET [StartTime] = '00:00:00', [EndTime] = '23:59:59', [RunInterval0] = {}{} "
+      "WHERE [DefCO] = '{}' AND [DefBranch] = '{}'",
+      main_interval_seconds, shape.store_link ? ", [AppType] = 'WC', [AppActive] = 'Y', [AppID] = 1" : "", shape.co,
+      shape.branch);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(suite.Path(suite.common).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, service.c_str(), nullptr, nullptr, nullptr);
+  const bool changed = rc == SQLITE_OK && sqlite3_changes(db) == 1;
+  const std::string error = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
+  sqlite3_close(db);
+  if (!changed) throw std::runtime_error("the service row of " + suite.common + ": " + error);
+}
+
 // Runs the branch server's own cycle, as the unattended runner does, on the
 // suite: start-up from the settings file and the service row, Start, then
 // main-timer ticks with the clock moved to each tick's due time, until a
@@ -121,6 +147,7 @@ RunResult RunQueue(const EmbeddedSuite& suite, const SuiteShape& shape, Statemen
   Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
   if (st.ok()) st = WriteDemoSettingsFile(suite);
   if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  if (shape.store_link) SetServiceRow(suite, shape, 10);
   BenchUi ui(log);
   Context ctx(clock, ui);
   CycleConfig config;
@@ -194,15 +221,39 @@ void CopySuite(const EmbeddedSuite& suite, const std::string& to) {
 
 std::string ShapeText(const SuiteShape& s) {
   return fmt::format("{} items at HQ ({}% kits, {}% size items, {} prices each, {}% with a picture), {}% already at "
-                     "the branch, {}% STKMSD, parameter 134 {}",
+                     "the branch, {}% STKMSD, parameter 134 {}{}",
                      s.items, s.kit_percent, s.size_percent, s.prices, s.image_percent, s.existing_percent,
-                     s.delete_percent, s.fan_out ? "on" : "off");
+                     s.delete_percent, s.fan_out ? "on" : "off", s.store_link ? ", online store on" : "");
+}
+
+// The suite for the branch-server program itself, which runs on the machine's
+// clock: accounting periods and trigger dates of today, the service row of
+// the demo (processing from 00:00:00 to 23:59:59, so at any time of day) with
+// a main interval of one second, the store application as the service's when
+// the shape has one, and the settings file next to the databases.
+int GenerateOnly(const Options& o) {
+  if (fs::exists(o.generate_only) && !fs::is_empty(o.generate_only)) {
+    std::fprintf(stderr, "stock_bench: folder %s is not empty\n", o.generate_only.c_str());
+    return 2;
+  }
+  const auto t0 = SteadyClock::now();
+  SystemClock clock;
+  const EmbeddedSuite suite = GenerateSuite(o.generate_only, o.shape, clock);
+  Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
+  if (st.ok()) st = WriteDemoSettingsFile(suite);
+  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  SetServiceRow(suite, o.shape, 1);
+  std::printf("stock_bench: %s; generated in %.1f s in %s\n  %s --headless --once --settings %s %s %s\n",
+              ShapeText(o.shape).c_str(), Since(t0), o.generate_only.c_str(), "branch-server",
+              suite.Path(kDemoSettingsFile).c_str(), o.shape.co.c_str(), o.shape.branch.c_str());
+  return 0;
 }
 
 int Main(int argc, char** argv) {
   Options o;
   int exit_code = 0;
   if (!ParseOptions(argc, argv, &o, &exit_code)) return exit_code;
+  if (!o.generate_only.empty()) return GenerateOnly(o);
   if (o.dir.empty()) {
     std::random_device rd;
     o.dir = (fs::temp_directory_path() / fmt::format("stock-bench-{}", rd())).string();
