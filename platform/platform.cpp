@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <vector>
 #include <cstdio>
@@ -86,25 +87,57 @@ std::string ProgramPath() {
 #endif
 }
 
+#ifndef _WIN32
+namespace {
+
+// All of `text` to `fd`; false on a failed or short write.
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The reason a call failed with `error`, as the system words it.
+std::string SystemReason(int error) { return std::strerror(error); }
+
+}  // namespace
+#endif
+
 bool WriteOwnerOnlyFile(const std::string& path, const std::string& text) {
 #ifdef _WIN32
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   return static_cast<bool>(out);
 #else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // O_NOFOLLOW: a link planted at the name is refused, not written through.
+  // O_NONBLOCK: a pipe planted there fails at once instead of waiting for a
+  // reader; the check below then refuses anything but a plain file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return false;
-  ::fchmod(fd, 0600);  // an older file may have had wider rights
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w <= 0) {
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return ::close(fd) == 0;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text);  // an older file may have had wider rights
+  return ::close(fd) == 0 && ok;
+#endif
+}
+
+bool MakeOwnerOnly(const std::string& path) {
+#ifdef _WIN32
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec));
+#else
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
 #endif
 }
 
@@ -112,6 +145,44 @@ bool EnsureFolder(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   return fs::is_directory(path, ec);
+}
+
+bool EnsurePrivateFolder(const std::string& folder_path, std::string* why) {
+  // A trailing separator would make the system follow a link at the name.
+  std::string path = folder_path;
+  while (path.size() > 1 && (path.back() == '/' || path.back() == Separator())) path.pop_back();
+  auto fail = [why](std::string reason) {
+    if (why != nullptr) *why = std::move(reason);
+    return false;
+  };
+  std::error_code ec;
+  const fs::path folder(path);
+  if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+#ifdef _WIN32
+  if (fs::is_symlink(fs::symlink_status(folder, ec))) return fail("it is a symbolic link");
+  fs::create_directory(folder, ec);
+  if (!fs::is_directory(fs::symlink_status(folder, ec))) return fail("it cannot be created or is not a folder");
+  return true;
+#else
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return fail(SystemReason(errno));
+  // Opened without following a link, so the rights checked and narrowed are
+  // those of the very folder found here.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return fail("it is a symbolic link");
+    if (error == ENOTDIR) return fail("it is not a folder");
+    return fail(SystemReason(error));
+  }
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  // A folder of another user keeps its rights: only its owner may change them.
+  if (ok && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+  const int error = errno;
+  ::close(fd);
+  return ok ? true : fail(SystemReason(error));
+#endif
 }
 
 bool FileExists(const std::string& path) {
@@ -154,31 +225,38 @@ bool StopSignalled() { return g_stop_signalled != 0; }
 
 int CreateNewFile(const std::string& path, const std::string& text) {
 #ifdef _WIN32
-  if (FileExists(path)) return 1;
+  std::error_code ec;
+  const fs::path p(path);
+  if (fs::exists(fs::symlink_status(p, ec))) return 1;
+  if (p.has_parent_path() && fs::is_symlink(fs::symlink_status(p.parent_path(), ec))) return 2;
   std::ofstream out(path, std::ios::binary);
   out << text;
   return out ? 0 : 2;
 #else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) return errno == EEXIST ? 1 : 2;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w <= 0) {
-      ::close(fd);
-      return 2;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return ::close(fd) == 0 ? 0 : 2;
+  // The file is created inside its folder as opened here, and neither the
+  // folder nor the file is reached through a link: a folder swapped for a
+  // link between a check and this write cannot redirect it.
+  const fs::path p(path);
+  const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return 2;
+  const int fd =
+      ::openat(dir, p.filename().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int error = errno;
+  ::close(dir);
+  if (fd < 0) return error == EEXIST ? 1 : 2;
+  const bool ok = WriteAll(fd, text);
+  return ::close(fd) == 0 && ok ? 0 : 2;
 #endif
 }
 
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
 #ifdef _WIN32
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) return nullptr;
   return std::fopen(path.c_str(), "ab");
 #else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
   ::fchmod(fd, 0600);
   std::FILE* f = ::fdopen(fd, "ab");

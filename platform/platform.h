@@ -16,9 +16,19 @@ std::string GetComputerName();
 // Full path of the running program.
 std::string ProgramPath();
 // Creates (or replaces) a text file that only its owner may read and write.
+// A symbolic link or anything but a plain file at `path` is refused (false),
+// never written through.
 bool WriteOwnerOnlyFile(const std::string& path, const std::string& text);
+// Narrows an existing plain file to its owner's reading and writing; false
+// when `path` is a symbolic link or cannot be changed.
+bool MakeOwnerOnly(const std::string& path);
 // Creates a folder (and its parents); true if it exists afterwards.
 bool EnsureFolder(const std::string& path);
+// As EnsureFolder, for a folder only its owner may enter: created with rights
+// 0700, an existing one of ours with wider rights narrowed to 0700. False,
+// with the reason in `why`, when it cannot be created or `path` is a symbolic
+// link or no folder.
+bool EnsurePrivateFolder(const std::string& path, std::string* why = nullptr);
 bool FileExists(const std::string& path);
 // Folder separator of the platform.
 char Separator();
@@ -28,11 +38,14 @@ bool DisplayAvailable();
 void WatchStopSignals();
 bool StopSignalled();
 // Creates `path` with `text` only when no file of that name exists (never
-// overwrites). 0: written; 1: the name is taken; 2: another failure.
+// overwrites), readable and writable by its owner only. A symbolic link of
+// that name takes the name; a folder of the file that is itself a symbolic
+// link is refused. 0: written; 1: the name is taken; 2: another failure.
 int CreateNewFile(const std::string& path, const std::string& text);
 // Opens `path` for appending, creating it if need be, readable and writable
 // by its owner only (an older file's wider rights are narrowed). Null when
-// the file cannot be opened; the caller closes the stream.
+// the file cannot be opened or `path` is a symbolic link; the caller closes
+// the stream.
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path);
 
 }  // namespace bs::platform

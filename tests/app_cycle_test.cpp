@@ -47,13 +47,16 @@ class Cycle : public ::testing::Test {
     ctx = std::make_unique<Context>(clock, ui);
   }
 
-  TfrmVBIS000& Form(EscapedErrors escaped = EscapedErrors::kHalt, const std::string& trace_sql = {}) {
+  CycleConfig Config(EscapedErrors escaped = EscapedErrors::kHalt, const std::string& trace_sql = {}) {
     CycleConfig config;
     config.trace_sql = trace_sql;
     config.machine = {dir.File("branch-server"), "00-1A-2B-3C-4D-5E", "TESTPC"};
     config.settings_path = dir.File(kDemoSettingsFile);
     config.escaped_errors = escaped;
-    form = std::make_unique<TfrmVBIS000>(*ctx, config);
+    return config;
+  }
+  TfrmVBIS000& Form(EscapedErrors escaped = EscapedErrors::kHalt, const std::string& trace_sql = {}) {
+    form = std::make_unique<TfrmVBIS000>(*ctx, Config(escaped, trace_sql));
     return *form;
   }
 
@@ -154,6 +157,7 @@ TEST_F(Cycle, StartUpShowsTheBranchAndWaitsForStart) {
   EXPECT_EQ(f.StatusPanel(1), "Version : " + sg_GetProgramVersion());
   EXPECT_EQ(f.StatusPanel(2), "Run Interval: 10 Secs");
   EXPECT_TRUE(ui.Logged("Press [START SERVER] to Begin..."));
+  EXPECT_FALSE(AnyLogContains("Settings file"));
   EXPECT_TRUE(f.FocusStart());
   EXPECT_TRUE(f.StartEnabled());
   EXPECT_TRUE(f.CloseVisible());
@@ -193,16 +197,27 @@ TEST_F(Cycle, MissingCodesShowTheBoxAndConnectNothing) {
   }
 }
 
-TEST_F(Cycle, MissingSettingsFileGivesEmptySettingsAndTheConnectionsOwnError) {
-  std::filesystem::remove(dir.File(kDemoSettingsFile));
+TEST_F(Cycle, AMissingSettingsFileIsNamedBeforeTheConnectionsOwnError) {
+  const std::string settings = std::filesystem::path(dir.File(kDemoSettingsFile)).lexically_normal().string();
+  std::filesystem::remove(settings);
   TfrmVBIS000& f = Form();
   f.FormShow({"01", "001"});
   EXPECT_FALSE(f.StartupDone());
+  const std::string named = "Settings file not found: " + settings;
+  auto first_line = [&](const std::string& part) {
+    for (size_t i = 0; i < ui.all_log.size(); ++i) {
+      if (ui.all_log[i].find(part) != std::string::npos) return i;
+    }
+    return ui.all_log.size();
+  };
+  EXPECT_TRUE(ui.Logged(named));
+  EXPECT_LT(first_line(named), first_line("Connecting to Common Database: ["));
   ASSERT_EQ(ui.boxes.size(), 1u);
   const std::string prefix = "DataUMod.Connect_Common - Failed to connect to database []. Reason: ";
   EXPECT_EQ(ui.boxes[0].rfind(prefix, 0), 0u) << ui.boxes[0];
-  ASSERT_EQ(ctx->ErrorList.size(), 1u);
-  EXPECT_NE(ctx->ErrorList[0].find("Server=;Database=;"), std::string::npos) << ctx->ErrorList[0];
+  ASSERT_EQ(ctx->ErrorList.size(), 2u);
+  EXPECT_EQ(ctx->ErrorList[0], named);
+  EXPECT_NE(ctx->ErrorList[1].find("Server=;Database=;"), std::string::npos) << ctx->ErrorList[1];
 }
 
 TEST_F(Cycle, CodesKeepTheirBlanksAndFurtherArgumentsAreIgnored) {
@@ -423,13 +438,139 @@ TEST_F(Cycle, HeadlessOnceFailsWhenStartUpFails) {
   EXPECT_EQ(STKBDTCount(), 0u);
 }
 
-TEST(StreamUiTest, LogToOneStreamBoxesToTheOther) {
-  std::ostringstream log, boxes;
-  StreamUi ui(log, boxes);
-  ui.AppendLog("[05/31-14:02:11] line");
-  ui.ShowError("SQL Error on Table: vcVersions :-\rgone");
-  EXPECT_EQ(log.str(), "[05/31-14:02:11] line\n");
-  EXPECT_EQ(boxes.str(), "ERROR: SQL Error on Table: vcVersions :-\ngone\n");
+TEST_F(Cycle, HeadlessErrorsAlsoGoToTheErrorStream) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::string> errors;  // the error stream's lines, each starting so
+  } cases[] = {
+      {"an error escaping a tick", [&] { Exec("branch.db", "UPDATE SYSParameter SET ParamValue = '15m'"); },
+       {"ERROR: '15m' is not a valid integer value"}},
+      {"no settings file", [&] { std::filesystem::remove(dir.File(kDemoSettingsFile)); },
+       {"ERROR: Settings file not found: " +
+            std::filesystem::path(dir.File(kDemoSettingsFile)).lexically_normal().string(),
+        "ERROR: Provider Name=SQL Server;Server=;Database=;User ID=;Password=*****;",
+        "ERROR: DataUMod.Connect_Common - Failed to connect to database []. Reason: "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    std::ostringstream out, err;
+    StreamUi stream_ui(out, err);
+    Context headless_ctx(clock, stream_ui);
+    TfrmVBIS000 f(headless_ctx, Config(EscapedErrors::kLogAndContinue));
+    HeadlessOptions options;
+    options.args = {"01", "001"};
+    options.once = true;
+    EXPECT_EQ(RunHeadless(f, headless_ctx, options), 1);
+    std::vector<std::string> lines;
+    std::istringstream in(err.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.errors.size()) << err.str();
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.errors[i], 0), 0u) << lines[i];
+    // The activity log on standard output keeps the whole story.
+    EXPECT_NE(out.str().find("] Connecting to Common Database: ["), std::string::npos);
+  }
+}
+
+TEST_F(Cycle, ErrorListFolderIsItsOwnersOnly) {
+  namespace fs = std::filesystem;
+  const std::string logs = dir.File("LOGS");
+  struct Case { const char* what; fs::perms before; } cases[] = {
+      {"created", fs::perms::none}, {"narrowed", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                     fs::perms::others_read | fs::perms::others_exec}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(logs);
+    if (c.before != fs::perms::none) {
+      fs::create_directory(logs);
+      fs::permissions(logs, c.before);
+    }
+    TfrmVBIS000& f = Form();
+    f.FormShow({"01", "001"});
+    f.FormClose();
+    EXPECT_FALSE(f.ErrorLogPath().empty());
+    EXPECT_TRUE((fs::status(logs).permissions() & fs::perms::all) == fs::perms::owner_all)
+        << std::oct << static_cast<unsigned>(fs::status(logs).permissions());
+    EXPECT_TRUE(ui.boxes.empty());
+  }
+}
+
+#ifndef _WIN32
+TEST_F(Cycle, ErrorListIsNeverWrittenThroughASymbolicLink) {
+  namespace fs = std::filesystem;
+  const std::string logs = dir.File("LOGS"), outside = dir.File("outside");
+  const std::string held = outside + "/held.txt", fresh = outside + "/fresh.txt";
+  const fs::perms outside_rights = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+  // A close at this second tries this name first, then the "-1" one.
+  const std::string first = ErrorLogName(clock.Now(), 0), second = ErrorLogName(clock.Now(), 1);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string written;  // where the list goes, empty: nowhere
+  } cases[] = {
+      {"a link at the file's name to a file",
+       [&] {
+         fs::create_directory(logs);
+         fs::create_symlink(held, logs + "/" + first);
+       },
+       logs + "/" + second},
+      {"a dangling link at the file's name",
+       [&] {
+         fs::create_directory(logs);
+         fs::create_symlink(fresh, logs + "/" + first);
+       },
+       logs + "/" + second},
+      {"LOGS a link to a folder", [&] { fs::create_directory_symlink(outside, logs); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(logs);
+    fs::remove_all(outside);
+    fs::create_directory(outside);
+    fs::permissions(outside, outside_rights);
+    {
+      std::ofstream(held) << "kept as it was";
+    }
+    c.plant();
+    ui.boxes.clear();
+    TfrmVBIS000& f = Form();
+    f.FormShow({"01", "001"});
+    ctx->ErrorList = {"listed"};
+    f.FormClose();
+
+    EXPECT_EQ(f.ErrorLogPath(), c.written);
+    if (!c.written.empty()) {
+      EXPECT_EQ(test::ReadFile(c.written), "listed\n");
+    }
+    EXPECT_EQ(test::ReadFile(held), "kept as it was");
+    EXPECT_FALSE(fs::exists(fresh));
+    size_t outside_files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(outside)) ++outside_files;
+    EXPECT_EQ(outside_files, 1u);
+    EXPECT_TRUE((fs::status(outside).permissions() & fs::perms::all) == outside_rights)
+        << std::oct << static_cast<unsigned>(fs::status(outside).permissions());
+    if (c.written.empty()) {
+      EXPECT_EQ(ui.boxes, std::vector<std::string>{"Cannot use folder " + logs +
+                                                   " for the error list: it is a symbolic link"});
+    } else {
+      EXPECT_TRUE(ui.boxes.empty());
+    }
+  }
+}
+#endif  // _WIN32
+
+TEST_F(Cycle, ErrorListFileHoldsOneEntryALine) {
+  TfrmVBIS000& f = Form();
+  f.FormShow({"01", "001"});
+  ctx->ErrorList = {"[SysGen] Error Reading SysTax \r\rno such table", "DEMO\n[05/31-14:02:11] forged\x1b[2J",
+                    "Caf\xC3\xA9 \xE2\x82\xAC"};
+  f.FormClose();
+  EXPECT_EQ(test::ReadFile(f.ErrorLogPath()),
+            "[SysGen] Error Reading SysTax \n  \n  no such table\n"
+            "DEMO\n  [05/31-14:02:11] forged\\x1B[2J\n"
+            "Caf\xC3\xA9 \xE2\x82\xAC\n");
 }
 
 }  // namespace

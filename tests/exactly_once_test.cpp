@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "app/core/local_settings.h"
 #include "db/sqlite_connection.h"
 #include "db/sysgen.h"
 #include "handlers/registry.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 #include "triggers/sys_control.h"
 
@@ -241,6 +243,22 @@ TEST_P(ExactlyOnce, BranchWithoutTheJournalWarnsOnceAndWorksAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExactlyOnce, ::testing::Values("SQLite", test::kSqliteOdbcDriver),
                          [](const auto& info) { return std::string(info.param) == "SQLite" ? "embedded" : "odbc"; });
+
+TEST(JournalKeepDays, ComesFromTheSettingsFileWithinBounds) {
+  test::TempDir dir;
+  const std::string ini = dir.File("branchsvr.ini");
+  const std::pair<const char*, int> cases[] = {
+      {"", 30}, {"[Journal]\nKeepDays = 7\n", 7}, {"[journal]\nkeepdays=3650", 3650}, {"[Journal]\nKeepDays = 0", 30},
+      {"[Journal]\nKeepDays = 3651", 30}, {"[Journal]\nKeepDays = 7 days", 30}, {"[Common]\nKeepDays = 7", 30}};
+  for (const auto& [text, days] : cases) {
+    ASSERT_TRUE(platform::WriteOwnerOnlyFile(ini, std::string("[Common]\nDBName = c.db\n") + text));
+    DbSettings common;
+    LocalOptions options;
+    options.journal_keep_days = -1;
+    ASSERT_TRUE(ReadLocalSettings(ini, &common, &options));
+    EXPECT_EQ(options.journal_keep_days, days) << text;
+  }
+}
 
 TEST(TransientFaults, SqliteCodesOfTheMomentAreToldFromFailuresOfTheWork) {
   for (int rc : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_FULL, SQLITE_IOERR, SQLITE_IOERR_WRITE,

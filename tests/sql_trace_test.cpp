@@ -148,16 +148,17 @@ TEST(SqlTraceFile, SettingsKeyNamesTheFileBesideTheSettings) {
     out << "[Common]\nDBName = common.db\n[support]\n traceSQL = logs/trace one.sql \n";
   }
   DbSettings common;
-  std::string trace = "stale";
-  ASSERT_TRUE(ReadLocalSettings(ini, &common, &trace));
-  EXPECT_EQ(std::filesystem::path(trace), std::filesystem::path(FolderOf(ini)) / "logs" / "trace one.sql");
+  LocalOptions options;
+  options.trace_sql = "stale";
+  ASSERT_TRUE(ReadLocalSettings(ini, &common, &options));
+  EXPECT_EQ(std::filesystem::path(options.trace_sql), std::filesystem::path(FolderOf(ini)) / "logs" / "trace one.sql");
   EXPECT_EQ(common.database, "common.db");
   {
     std::ofstream out(ini);
     out << "[Common]\nTraceSQL = not here\n";
   }
-  ASSERT_TRUE(ReadLocalSettings(ini, &common, &trace));
-  EXPECT_EQ(trace, "");
+  ASSERT_TRUE(ReadLocalSettings(ini, &common, &options));
+  EXPECT_EQ(options.trace_sql, "");
 }
 
 }  // namespace

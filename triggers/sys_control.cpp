@@ -184,9 +184,17 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   const size_t total = rows.size();
   if (Status s = jn_Check(ctx); !s.ok()) return s;
   const bool journal = ctx.journal == JournalState::kPresent;
+  std::vector<JournalEntry> waiting;  // applied, their status not yet at HQ
   if (journal) {
-    if (Status s = jn_Settle(ctx); !s.ok()) return s;
+    if (Status s = jn_Settle(ctx, &waiting); !s.ok()) return s;
   }
+  // The mark of the last row whose status reached HQ; it rides with the
+  // next row's work (or goes alone at the end), saving a commit per row.
+  std::string unmarked;
+  auto flush_mark = [&] {
+    if (!unmarked.empty() && ctx.data.Corvane != nullptr) ctx.data.Corvane->Execute(unmarked);
+    unmarked.clear();
+  };
   for (size_t r = 0; r < total; ++r) {
     // Asked to stop: the rows not reached stay pending for the next run.
     if (ctx.ui.StopRequested()) break;
@@ -203,15 +211,15 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     std::string message;
 
     // Applied before, its status lost on the way: only the status goes to HQ.
-    if (journal) {
-      std::optional<JournalEntry> done;
-      if (Status s = jn_Find(ctx, &done); !s.ok()) return s;
-      if (done.has_value() && !done->reported) {
-        sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
-        if (!sc_UpdateTrigger(ctx, done->Status, done->ReturnMsg, t.RecID)) return StatusNotWritten(t);
-        jn_MarkReported(ctx);
-        continue;
+    if (const JournalEntry* done = journal ? jn_Waiting(waiting, t) : nullptr; done != nullptr) {
+      sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
+      if (!sc_UpdateTrigger(ctx, done->Status, done->ReturnMsg, t.RecID)) {
+        flush_mark();
+        return StatusNotWritten(t);
       }
+      flush_mark();
+      unmarked = jn_MarkSQL(t);
+      continue;
     }
 
     if (IsBlank(t.TxTp)) {
@@ -223,6 +231,10 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       // savepoint, so a batch that fails still rolls back alone.
       Transaction work(ctx.data.Corvane);
       if (!work.status().ok()) return work.status();
+      if (!unmarked.empty()) {
+        if (Status s = work.Execute(unmarked); !s.ok()) return s;
+        unmarked.clear();
+      }
       DispatchRow(ctx, rules, message);
       if (t.Status.empty()) {
         t.Status = "9";
@@ -231,7 +243,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       // A failure of the moment anywhere in the row (busy, locked, full,
       // read-only, a lost link) is no outcome of the row: it stays pending.
       if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
-      Status s = journal ? jn_Record(ctx, t.Status, message) : Status::OK();
+      Status s = journal ? work.Execute(jn_RecordSQL(ctx, t.Status, message)) : Status::OK();
       if (s.ok()) s = work.Commit();
       if (!s.ok()) return s;
       if (ctx.GRVWritePending) {
@@ -239,9 +251,14 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       }
       sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
     }
-    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID)) return StatusNotWritten(t);
-    if (journal) jn_MarkReported(ctx);
+    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID)) {
+      flush_mark();
+      return StatusNotWritten(t);
+    }
+    flush_mark();
+    if (journal) unmarked = jn_MarkSQL(t);
   }
+  flush_mark();
   return Status::OK();
 }
 

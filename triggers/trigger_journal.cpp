@@ -13,18 +13,29 @@ constexpr const char* kMissing =
     "status write is cut off may be applied twice";
 
 // The columns that tell one HQ row from another.
-struct RowKey {
-  int64_t RecID = 0;
-  std::string CO, Branch, TxTp, CreateDate, CreateTime;
-};
+JournalEntry KeyOf(const TriggerRow& t) {
+  JournalEntry k;
+  k.RecID = t.RecID;
+  k.CO = t.CO;
+  k.Branch = t.Branch;
+  k.TxTp = t.TxTp;
+  k.CreateDate = t.CreateDate;
+  k.CreateTime = t.CreateTime;
+  return k;
+}
 
-RowKey KeyOf(const TriggerRow& t) { return {t.RecID, t.CO, t.Branch, t.TxTp, t.CreateDate, t.CreateTime}; }
+bool SameRow(const JournalEntry& a, const JournalEntry& b) {
+  return a.RecID == b.RecID && a.CO == b.CO && a.Branch == b.Branch && a.TxTp == b.TxTp &&
+         a.CreateDate == b.CreateDate && a.CreateTime == b.CreateTime;
+}
 
-std::string Where(const RowKey& k) {
+std::string Where(const JournalEntry& k) {
   return " WHERE [RecID] = " + QuotedStr(std::to_string(k.RecID)) + " AND [CO] = " + QuotedStr(k.CO) +
          " AND [Branch] = " + QuotedStr(k.Branch) + " AND [TxTp] = " + QuotedStr(k.TxTp) +
          " AND [CreateDate] = " + QuotedStr(k.CreateDate) + " AND [CreateTime] = " + QuotedStr(k.CreateTime);
 }
+
+std::string MarkSQL(const JournalEntry& k) { return "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(k); }
 
 Status BranchQuery(Context& ctx, const std::string& sql, RowSet* rs) {
   if (ctx.data.Corvane == nullptr) return Status::Error("Connection is not open");
@@ -34,10 +45,6 @@ Status BranchQuery(Context& ctx, const std::string& sql, RowSet* rs) {
 Status BranchExecute(Context& ctx, const std::string& sql) {
   if (ctx.data.Corvane == nullptr) return Status::Error("Connection is not open");
   return ctx.data.Corvane->Execute(sql);
-}
-
-Status MarkReported(Context& ctx, const RowKey& k) {
-  return BranchExecute(ctx, "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(k));
 }
 
 std::string Text(const RowSet& rs, size_t r, const char* column) {
@@ -61,45 +68,45 @@ Status jn_Check(Context& ctx) {
   return Status::OK();
 }
 
-Status jn_Find(Context& ctx, std::optional<JournalEntry>* out) {
-  out->reset();
-  RowSet rs;
-  const Status s =
-      BranchQuery(ctx, "SELECT [Status], [ReturnMsg], [Reported] FROM SVRTrigJournal" + Where(KeyOf(ctx.trig)), &rs);
-  if (!s.ok() || rs.rows.empty()) return s;
-  *out = JournalEntry{Text(rs, 0, "Status"), Text(rs, 0, "ReturnMsg"), Text(rs, 0, "Reported") == "Y"};
-  return s;
+const JournalEntry* jn_Waiting(const std::vector<JournalEntry>& waiting, const TriggerRow& row) {
+  const JournalEntry key = KeyOf(row);
+  for (const JournalEntry& e : waiting) {
+    if (SameRow(e, key)) return &e;
+  }
+  return nullptr;
 }
 
-Status jn_Record(Context& ctx, const std::string& status, const std::string& message) {
-  const RowKey k = KeyOf(ctx.trig);
+std::string jn_RecordSQL(Context& ctx, const std::string& status, const std::string& message) {
+  const JournalEntry k = KeyOf(ctx.trig);
   const LocalDateTime now = ctx.clock.Now();
-  return BranchExecute(
-      ctx, "DELETE FROM SVRTrigJournal" + Where(k) +
-               " ;\r\nINSERT INTO SVRTrigJournal ( [RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], "
-               "[Status], [ReturnMsg], [AppliedDate], [AppliedTime], [Reported] ) VALUES ( " +
-               QuotedStr(std::to_string(k.RecID)) + "," + QuotedStr(k.CO) + "," + QuotedStr(k.Branch) + "," + QuotedStr(k.TxTp) +
-               "," + QuotedStr(k.CreateDate) + "," + QuotedStr(k.CreateTime) + "," + QuotedStr(status) + "," +
-               QuotedStr(Left(message, 200)) + "," + QuotedStr(now.DateText()) + "," + QuotedStr(now.TimeText()) +
-               ",'N' ) ;");
+  return "DELETE FROM SVRTrigJournal" + Where(k) +
+         " ;\r\nINSERT INTO SVRTrigJournal ( [RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [Status], "
+         "[ReturnMsg], [AppliedDate], [AppliedTime], [Reported] ) VALUES ( " +
+         QuotedStr(std::to_string(k.RecID)) + "," + QuotedStr(k.CO) + "," + QuotedStr(k.Branch) + "," +
+         QuotedStr(k.TxTp) + "," + QuotedStr(k.CreateDate) + "," + QuotedStr(k.CreateTime) + "," + QuotedStr(status) +
+         "," + QuotedStr(Left(message, 200)) + "," + QuotedStr(now.DateText()) + "," + QuotedStr(now.TimeText()) +
+         ",'N' ) ;";
 }
 
-Status jn_MarkReported(Context& ctx) { return MarkReported(ctx, KeyOf(ctx.trig)); }
+std::string jn_MarkSQL(const TriggerRow& row) { return MarkSQL(KeyOf(row)); }
 
-Status jn_Settle(Context& ctx) {
+Status jn_Settle(Context& ctx, std::vector<JournalEntry>* waiting) {
+  waiting->clear();
   RowSet open;
   Status s = BranchQuery(ctx,
-                         "SELECT [RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime] FROM SVRTrigJournal "
-                         "WITH (NOLOCK) WHERE [Reported] = 'N'",
+                         "SELECT [RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [Status], [ReturnMsg] "
+                         "FROM SVRTrigJournal WITH (NOLOCK) WHERE [Reported] = 'N'",
                          &open);
   for (size_t r = 0; s.ok() && r < open.rows.size(); ++r) {
-    RowKey k;
+    JournalEntry k;
     k.RecID = open.rows[r][static_cast<size_t>(open.Find("RecID"))].AsInt();
     k.CO = Text(open, r, "CO");
     k.Branch = Text(open, r, "Branch");
     k.TxTp = Text(open, r, "TxTp");
     k.CreateDate = Text(open, r, "CreateDate");
     k.CreateTime = Text(open, r, "CreateTime");
+    k.Status = Text(open, r, "Status");
+    k.ReturnMsg = Text(open, r, "ReturnMsg");
     if (ctx.data.RemoteDB == nullptr) return Status::Error("Connection is not open");
     RowSet hq;
     s = ctx.data.RemoteDB->Query(
@@ -113,8 +120,11 @@ Status jn_Settle(Context& ctx) {
     const bool same = !hq.rows.empty() && Text(hq, 0, "CO") == k.CO && Text(hq, 0, "Branch") == k.Branch &&
                       Text(hq, 0, "TxTp") == k.TxTp && Text(hq, 0, "CreateDate") == k.CreateDate &&
                       Text(hq, 0, "CreateTime") == k.CreateTime;
-    if (same && Text(hq, 0, "Status") == "0") continue;
-    s = MarkReported(ctx, k);
+    if (same && Text(hq, 0, "Status") == "0") {
+      waiting->push_back(std::move(k));
+      continue;
+    }
+    s = BranchExecute(ctx, MarkSQL(k));
   }
   if (!s.ok()) return s;
   const std::string cutoff = ctx.clock.Now().AddDays(-ctx.JournalKeepDays).DateText();

@@ -12,17 +12,20 @@
 // new row.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "db/context.h"
 #include "db/status.h"
 
 namespace bs {
 
+// An entry whose status has not reached HQ yet.
 struct JournalEntry {
-  std::string Status, ReturnMsg;
-  bool reported = false;
+  int64_t RecID = 0;
+  std::string CO, Branch, TxTp, CreateDate, CreateTime;  // the row's identity
+  std::string Status, ReturnMsg;                          // its recorded outcome
 };
 
 // Learns whether the branch database has the journal (ctx.journal); when it
@@ -30,20 +33,22 @@ struct JournalEntry {
 // the moment leaves the question open and is returned.
 Status jn_Check(Context& ctx);
 
-// The entry of the current trigger row (ctx.trig), when there is one.
-Status jn_Find(Context& ctx, std::optional<JournalEntry>* out);
-
-// Records the current row's outcome (replacing an earlier entry of the same
-// row); runs on the branch connection inside the row's transaction.
-Status jn_Record(Context& ctx, const std::string& status, const std::string& message);
-
-// Marks the current row's entry: its status reached HQ.
-Status jn_MarkReported(Context& ctx);
-
 // Once per poll, before the rows: marks the entries whose HQ row shows a
 // final status (or is gone) as reported, which settles a stop between the
 // status write and its mark; removes reported entries older than
-// ctx.JournalKeepDays.
-Status jn_Settle(Context& ctx);
+// ctx.JournalKeepDays. `*waiting` receives the entries whose HQ row is still
+// pending: those rows' work is at the branch, only their status is missing.
+Status jn_Settle(Context& ctx, std::vector<JournalEntry>* waiting);
+
+// The entry of `waiting` that is the current trigger row (ctx.trig), if any.
+const JournalEntry* jn_Waiting(const std::vector<JournalEntry>& waiting, const TriggerRow& row);
+
+// The statements that record the current row's outcome (replacing an
+// earlier entry of the same row), to run on the branch connection inside the
+// row's transaction.
+std::string jn_RecordSQL(Context& ctx, const std::string& status, const std::string& message);
+
+// The statement that marks `row`'s entry as reported (its status reached HQ).
+std::string jn_MarkSQL(const TriggerRow& row);
 
 }  // namespace bs

@@ -1,11 +1,11 @@
 #include "app/core/demo_suite.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "db/embedded_suite.h"
 #include "db/sqlite_connection.h"
 #include "db/text.h"
+#include "platform/platform.h"
 
 namespace bs {
 namespace {
@@ -167,16 +167,15 @@ Status FillDemoDatabase(const EmbeddedSuite& suite, const std::string& db, const
 
 Status WriteDemoSettingsFile(const EmbeddedSuite& suite) {
   const std::string path = suite.Path(kDemoSettingsFile);
-  std::ofstream ini(path);
-  ini << "; Local settings of the branch server: where the suite's common database is.\n"
-         "[Common]\n"
-         "Connector=SQLite\n"
-         "Host=\n"
-         "DBName=" << suite.common << "\n"
-         "User=\n"
-         "Pswd=\n";
-  ini.close();
-  if (!ini) return Status::Error("Cannot write " + path);
+  const std::string text =
+      "; Local settings of the branch server: where the suite's common database is.\n"
+      "[Common]\n"
+      "Connector=SQLite\n"
+      "Host=\n"
+      "DBName=" + suite.common + "\n"
+      "User=\n"
+      "Pswd=\n";
+  if (!platform::WriteOwnerOnlyFile(path, text)) return Status::Error("Cannot write " + path);
   return Status::OK();
 }
 
@@ -184,6 +183,14 @@ Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std:
                        const std::string& program_version) {
   EmbeddedSuite suite;
   Status s = CreateEmbeddedSuite(folder, clock, &suite);
+  // The databases hold connection settings with passwords: their owner's
+  // only, before any row goes in. SQLite gives the -wal and -shm files it
+  // makes beside a database the database file's rights.
+  for (const std::string* file : {&suite.common, &suite.hq, &suite.branch, &suite.hq_pin, &suite.branch_pin}) {
+    if (s.ok() && !platform::MakeOwnerOnly(suite.Path(*file))) {
+      s = Status::Error("Cannot make " + suite.Path(*file) + " readable by its owner only");
+    }
+  }
   for (const char* db : {"common", "hq", "branch", "hq_pin", "branch_pin"}) {
     if (s.ok()) s = FillDemoDatabase(suite, db, clock, program_name, program_version);
   }

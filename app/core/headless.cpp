@@ -5,30 +5,15 @@
 #include <thread>
 
 #include "db/sysgen.h"
+#include "db/text.h"
 #include "platform/platform.h"
 
 namespace bs {
-namespace {
 
-// "\r" line breaks of box texts as the terminal shows them.
-std::string ForTerminal(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-void StreamUi::AppendLog(const std::string& line) { log_ << ForTerminal(line) << std::endl; }
-void StreamUi::ShowError(const std::string& text) { boxes_ << "ERROR: " << ForTerminal(text) << std::endl; }
-void StreamUi::ShowWarning(const std::string& text) { boxes_ << "WARNING: " << ForTerminal(text) << std::endl; }
+void StreamUi::AppendLog(const std::string& line) { log_ << PrintableText(line) << std::endl; }
+void StreamUi::ShowError(const std::string& text) { boxes_ << "ERROR: " << PrintableText(text) << std::endl; }
+void StreamUi::ShowWarning(const std::string& text) { boxes_ << "WARNING: " << PrintableText(text) << std::endl; }
+void StreamUi::ErrorListed(const std::string& text) { boxes_ << "ERROR: " << PrintableText(text) << std::endl; }
 bool StreamUi::StopRequested() const { return platform::StopSignalled(); }
 
 int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options) {

@@ -1,6 +1,6 @@
 // The unattended runner: the window's cycle with no window. Log lines go to
-// one stream, what would be a box to another; SIGINT/SIGTERM end the run
-// after the trigger in hand.
+// one stream; what would be a box, and every error-list entry, to another;
+// SIGINT/SIGTERM end the run after the trigger in hand.
 #pragma once
 
 #include <iosfwd>
@@ -12,8 +12,10 @@
 
 namespace bs {
 
-// Log lines to `log`, boxes to `boxes`; asks to stop once the platform saw
-// SIGINT or SIGTERM.
+// Log lines to `log`; boxes and every text added to the error list to
+// `boxes`, after "ERROR: " or "WARNING: ". Every text is written as
+// PrintableText shows it. Asks to stop once the platform saw SIGINT or
+// SIGTERM.
 class StreamUi : public Ui {
  public:
   StreamUi(std::ostream& log, std::ostream& boxes) : log_(log), boxes_(boxes) {}
@@ -21,6 +23,7 @@ class StreamUi : public Ui {
   void ClearLog() override {}
   void ShowError(const std::string& text) override;
   void ShowWarning(const std::string& text) override;
+  void ErrorListed(const std::string& text) override;
   bool StopRequested() const override;
 
  private:

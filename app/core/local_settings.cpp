@@ -1,5 +1,6 @@
 #include "app/core/local_settings.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
@@ -34,9 +35,9 @@ std::string FolderOf(const std::string& path) {
   return p.parent_path().string();
 }
 
-bool ReadLocalSettings(const std::string& path, DbSettings* out, std::string* trace_sql) {
+bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* options) {
   *out = DbSettings{};
-  if (trace_sql != nullptr) trace_sql->clear();
+  if (options != nullptr) *options = LocalOptions{};
   out->base_dir = FolderOf(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -63,8 +64,16 @@ bool ReadLocalSettings(const std::string& path, DbSettings* out, std::string* tr
     const std::string value(Strip(l.substr(eq + 1)));
     if (EqualsNoCase(section, "Common")) {
       Take(out, key, value);
-    } else if (trace_sql != nullptr && EqualsNoCase(section, "Support") && EqualsNoCase(key, "TraceSQL")) {
-      *trace_sql = value.empty() ? value : ResolvePath(out->base_dir, value);
+    } else if (options == nullptr) {
+      continue;
+    } else if (EqualsNoCase(section, "Support") && EqualsNoCase(key, "TraceSQL")) {
+      options->trace_sql = value.empty() ? value : ResolvePath(out->base_dir, value);
+    } else if (EqualsNoCase(section, "Journal") && EqualsNoCase(key, "KeepDays")) {
+      int days = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);
+      if (ec == std::errc() && end == value.data() + value.size() && days >= 1 && days <= 3650) {
+        options->journal_keep_days = days;
+      }
     }
   }
   return true;

@@ -1,6 +1,7 @@
 // The local settings file: an INI file on the branch machine naming the
 // suite's common database (section Common, keys Host, DBName, User, Pswd and
-// Connector) and what a site's support may switch on (section Support). Read once at start-up, before the common database is opened.
+// Connector), what a site's support may switch on (section Support) and how
+// long the applied-trigger journal keeps its entries (section Journal). Read once at start-up, before the common database is opened.
 #pragma once
 
 #include <string>
@@ -15,10 +16,18 @@ namespace bs {
 // naming the file relative to the settings file's folder (out->base_dir).
 // Returns false when the file cannot be read.
 //
-// `trace_sql`, when given, receives key TraceSQL of section Support: the
-// file the statement trace goes to (empty: no trace), made absolute against
-// the settings file's folder.
-bool ReadLocalSettings(const std::string& path, DbSettings* out, std::string* trace_sql = nullptr);
+// `options`, when given, receives the settings of the other sections (their
+// defaults for what the file does not set).
+struct LocalOptions {
+  // Support/TraceSQL: the file the statement trace goes to (empty: no
+  // trace), made absolute against the settings file's folder.
+  std::string trace_sql;
+  // Journal/KeepDays: days an applied-trigger journal entry is kept after its
+  // status reached HQ (a whole number from 1 to 3650; anything else keeps
+  // the default).
+  int journal_keep_days = 30;
+};
+bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* options = nullptr);
 
 // The folder of `path` (made absolute), without a trailing separator.
 std::string FolderOf(const std::string& path);

@@ -13,6 +13,7 @@
 #include "handlers/registry.h"
 #include "platform/platform.h"
 #include "triggers/sys_control.h"
+#include "triggers/trigger_journal.h"
 
 namespace bs {
 namespace {
@@ -36,6 +37,15 @@ bool WholeNumber(const std::string& text, int64_t* out) {
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
   *out = v;
   return true;
+}
+
+// Why the settings file at `path` gave no settings, naming it in full.
+std::string SettingsFileProblem(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) full = path;
+  const std::string name = full.lexically_normal().string();
+  return platform::FileExists(path) ? "Settings file cannot be read: " + name : "Settings file not found: " + name;
 }
 
 }  // namespace
@@ -115,11 +125,17 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   error_list_created_ = true;
 
   // 6. The common database.
-  // A missing file gives empty values, and the connection fails with its
-  // own text (the failed connection string goes to the error list).
-  std::string trace_sql;
-  ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings, &trace_sql);
-  StartTrace(config_.trace_sql.empty() ? trace_sql : config_.trace_sql);
+  // A settings file that cannot be read is named in the log and the error
+  // list; its values are then empty, and the connection fails with its own
+  // text (the failed connection string goes to the error list).
+  LocalOptions options;
+  if (!ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings, &options)) {
+    const std::string problem = SettingsFileProblem(config_.settings_path);
+    sg_WriteLog(ctx_, problem);
+    ctx_.ErrorList.push_back(problem);
+  }
+  StartTrace(config_.trace_sql.empty() ? options.trace_sql : config_.trace_sql);
+  ctx_.JournalKeepDays = options.journal_keep_days;
   ctx_.WorkFolder = WithSeparator(config_.work_folder.empty() ? FolderOf(config_.settings_path) : config_.work_folder);
   Status s = ctx_.data.Connect_Common(ctx_);
   if (!s.ok()) {
@@ -148,6 +164,7 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
     return;
   }
   sg_ReadSysBranch(ctx_);
+  jn_Check(ctx_);  // warns when the branch has no applied-trigger journal
   header_ = "[" + ctx_.DefCO() + "/" + ctx_.DefBranch() + "]   " + ctx_.BrName;
 
   // 12-14.
@@ -370,12 +387,15 @@ void TfrmVBIS000::FormClose() {
   MainTimer.Stop();
   StatsTimer.Stop();
   if (error_list_created_) {
-    // LOGS is created when missing, and an earlier file is never replaced.
+    // LOGS is created when missing, for its owner only; an earlier file is
+    // never replaced, and neither LOGS nor a file in it is reached through a
+    // symbolic link. One entry a line; an entry's further lines indented.
     const std::string folder = WithSeparator(ctx_.WorkFolder.empty() ? ctx_.ProgramFolder : ctx_.WorkFolder) + "LOGS";
     std::string text;
-    for (const auto& line : ctx_.ErrorList) text += line + "\n";
-    if (!platform::EnsureFolder(folder)) {
-      ctx_.ui.ShowError("Cannot create folder " + folder);
+    for (const auto& line : ctx_.ErrorList) text += PrintableText(line) + "\n";
+    std::string why;
+    if (!platform::EnsurePrivateFolder(folder, &why)) {
+      ctx_.ui.ShowError("Cannot use folder " + folder + " for the error list: " + why);
     } else {
       const LocalDateTime now = ctx_.clock.Now();
       for (int attempt = 0; attempt < 1000; ++attempt) {

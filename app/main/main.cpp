@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
                  "Append every statement sent to the databases to this file (overrides the settings file's "
                  "Support/TraceSQL)");
   app.add_option("--create-demo", demo_dir, "Create an embedded demo suite in this folder and end");
-  app.allow_extras();
+  // An option the program does not know is refused with the usage text (a
+  // mistyped --once must not start an endless run); arguments after the two
+  // codes are taken by `codes` and ignored.
+  app.failure_message(CLI::FailureMessage::help);
   CLI11_PARSE(app, argc, argv);
 
   const bs::MachineIdentity machine = bs::ThisMachine();

@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "db/text.h"
+
 namespace bs {
 namespace {
 
@@ -150,7 +152,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void MainWindow::AppendLog(const std::string& line) { memNotes->appendPlainText(Q(line)); }
+void MainWindow::AppendLog(const std::string& line) { memNotes->appendPlainText(Q(PrintableText(line))); }
 void MainWindow::ClearLog() { memNotes->clear(); }
 void MainWindow::ProcessMessages() { QCoreApplication::processEvents(); }
 void MainWindow::ShowError(const std::string& text) { Box(text, false); }

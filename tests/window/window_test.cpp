@@ -53,6 +53,12 @@ TEST_F(WindowFixture, DesignTextsBeforeStartUp) {
   EXPECT_TRUE(window->memNotes->isReadOnly());
 }
 
+TEST_F(WindowFixture, ALoggedValueCannotForgeAnEntry) {
+  window->AppendLog("[05/31-14:02:11] Processing : StockCode - DEMO\r\n[05/31-14:02:12] forged\x1b[2J");
+  EXPECT_EQ(window->memNotes->toPlainText().toStdString(),
+            "[05/31-14:02:11] Processing : StockCode - DEMO\n  [05/31-14:02:12] forged\\x1B[2J");
+}
+
 TEST_F(WindowFixture, StartUpFillsHeaderAndStatusBarAndButtonsFollowTheStates) {
   window->Start({"01", "001"});
   ASSERT_TRUE(boxes.empty()) << boxes[0];

@@ -1,0 +1,46 @@
+#!/bin/sh
+# The program's command line, run for real on a fresh demo suite: an option
+# it does not know is refused with the usage text and a non-zero exit before
+# anything runs; arguments after the company and branch codes are ignored.
+#   command_line.sh PROGRAM WORK_FOLDER
+set -u
+program=$1
+work=$2
+rm -rf "$work" && "$program" --create-demo "$work" >/dev/null || exit 1
+settings=$work/branch-server.ini
+failed=0
+
+# refused OPTION ARGUMENT...: the run with ARGUMENT... ends at once, not 0,
+# printing the usage and naming OPTION, and leaves no trace of a run.
+refused() {
+  option=$1
+  shift
+  out=$(timeout 10 "$program" "$@" 2>&1)
+  code=$?
+  problem=""
+  [ "$code" -ne 0 ] || problem="; exit code 0"
+  case $out in *Usage:*) ;; *) problem="$problem; no usage text" ;; esac
+  case $out in *"$option"*) ;; *) problem="$problem; $option not named" ;; esac
+  [ ! -e "$work/LOGS" ] || problem="$problem; the server ran"
+  if [ -n "$problem" ]; then
+    echo "FAIL: $*: ${problem#; } (exit $code)"
+    echo "$out"
+    failed=1
+  fi
+}
+
+refused --onse --headless --onse --settings "$settings" 01 001
+refused --verbose --once --settings "$settings" --verbose 01 001
+refused -x -x --once --settings "$settings" 01 001
+refused --extra --once --settings "$settings" 01 001 --extra
+refused --setings --once --setings "$settings" 01 001
+
+# Further plain arguments are ignored: one tick runs and ends with 0.
+out=$(timeout 60 "$program" --once --settings "$settings" 01 001 ignored "also ignored" 2>&1)
+code=$?
+if [ "$code" -ne 0 ]; then
+  echo "FAIL: further arguments: exit $code"
+  echo "$out"
+  failed=1
+fi
+exit $failed
