@@ -37,7 +37,7 @@ bool RunBatch(Context& ctx, std::unique_ptr<Connection>& conn, std::span<const s
   if (s.ok()) s = tx.Commit();
   if (s.ok()) return true;
   tx.Rollback();
-  WritePrivateFile(ctx.WorkFolder + "SQLError.TXT", failed != nullptr ? *failed : std::string());
+  sg_WriteWorkFile(ctx, "SQLError.TXT", failed != nullptr ? *failed : std::string());
   sg_SetLastError(ctx, std::string(prefix) + "\r\r" + s.message());
   if (to_error_list) ctx.ErrorList.push_back(ctx.LastError);
   sg_WriteLog(ctx, ctx.LastError);
@@ -394,5 +394,10 @@ void sg_ClearWorkValues(Context& ctx, const std::string& kind) {
 void sg_ClearAuditValues(Context& ctx) { ctx.audit = AuditValues{}; }
 
 bool WritePrivateFile(const std::string& path, const std::string& text) { return platform::WriteOwnerOnlyFile(path, text); }
+
+void sg_WriteWorkFile(Context& ctx, const std::string& name, const std::string& text) {
+  const std::string path = ctx.WorkFolder + name;
+  if (!WritePrivateFile(path, text)) sg_WriteLog(ctx, "Cannot write " + path);
+}
 
 }  // namespace bs

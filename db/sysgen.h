@@ -100,5 +100,9 @@ void sg_ClearAuditValues(Context& ctx);
 
 // Writes `text` to a file readable by its owner only; false on failure.
 bool WritePrivateFile(const std::string& path, const std::string& text);
+// Writes `text` to `name` in the work folder (SQLError.TXT, SQL.TXT); when
+// that fails (no room, or a link or something else than a file in its
+// place) the log says so, since the operator is sent there.
+void sg_WriteWorkFile(Context& ctx, const std::string& name, const std::string& text);
 
 }  // namespace bs

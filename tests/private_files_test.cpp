@@ -81,7 +81,10 @@ TEST_F(WorkFilesTest, NothingIsWrittenThroughWhatIsPlantedAtTheirNames) {
         ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
       }
 
+      ui.all_log.clear();
       w.act(*this);  // a pipe must not make it wait for a reader
+      // The operator is sent to the file: the log says when it holds nothing.
+      EXPECT_EQ(ui.Logged("Cannot write " + name), planted != Planted::kNothing);
 
       switch (planted) {
         case Planted::kNothing:

@@ -18,7 +18,7 @@ bool TUpdater::upd_StartTransaction() { return EnsureTransaction(); }
 
 bool TUpdater::upd_BatchSql(const std::string& xSQL) {
   if (!EnsureTransaction()) return false;
-  WritePrivateFile(ctx_.WorkFolder + "SQL.TXT", xSQL);
+  sg_WriteWorkFile(ctx_, "SQL.TXT", xSQL);
   return tx_->Execute(xSQL).ok();
 }
 
