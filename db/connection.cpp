@@ -11,6 +11,13 @@ Status NotOpen() { return Status::Error("Connection is not open"); }
 
 }  // namespace
 
+std::vector<Param> Connection::WithLiterals(const std::vector<Param>& params,
+                                            const std::vector<std::string>& literals) {
+  std::vector<Param> all = params;
+  for (size_t k = 0; k < literals.size(); ++k) all.push_back(Param{"_bs" + std::to_string(k), Value::Text(literals[k])});
+  return all;
+}
+
 Status Connection::Traced(Status s) {
   if (s.ok()) return s;
   if (trace_ != nullptr) trace_->Failed(trace_name_, s.message());

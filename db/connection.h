@@ -141,6 +141,10 @@ class Connection {
   void Recorded(std::string_view sql, const std::vector<Param>& params) {
     if (recorder_ != nullptr) recorder_->Record(recorder_tag_, sql, params);
   }
+  bool Recording() const { return recorder_ != nullptr; }
+  // `params` and the values of the :_bsN parameters of a statement whose
+  // literals are bound (see tsql::Statement::literals), as one list.
+  static std::vector<Param> WithLiterals(const std::vector<Param>& params, const std::vector<std::string>& literals);
 
  private:
   Status Traced(Status s);

@@ -395,8 +395,9 @@ Status OdbcConnection::Run(std::string_view sql, const std::vector<Param>& param
   return Send(sql, params, out);
 }
 
-Status OdbcConnection::Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) {
-  return Send(sql, params, rows);
+Status OdbcConnection::Step(const std::string& sql, const std::vector<Param>& params,
+                            const std::vector<std::string>& literals, RowSet* rows) {
+  return literals.empty() ? Send(sql, params, rows) : Send(sql, WithLiterals(params, literals), rows);
 }
 
 Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& params, RowSet* out) {
@@ -411,6 +412,11 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
   if (!SQL_SUCCEEDED(BindAll(st.get(), values, &ind))) return Failure(SQL_HANDLE_STMT, st.get(), translate_);
 
   SQLRETURN r = SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  last_changes_ = 0;
+  if (SQL_SUCCEEDED(r)) {
+    SQLLEN changed = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(st.get(), &changed)) && changed > 0) last_changes_ = changed;
+  }
   // Each statement of the batch leaves one result; the first error ends it.
   for (;;) {
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {

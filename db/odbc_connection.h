@@ -48,7 +48,9 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
   Status Run(std::string_view sql, const std::vector<Param>& params, RowSet* out);
   // Sends one text as one exchange; `out` receives the last result with columns.
   Status Send(std::string_view sql, const std::vector<Param>& params, RowSet* out);
-  Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) override;
+  Status Step(const std::string& sql, const std::vector<Param>& params, const std::vector<std::string>& literals,
+              RowSet* rows) override;
+  int64_t Changes() override { return last_changes_; }
   Status EndTransaction(bool commit);
 
   DbSettings settings_;
@@ -56,6 +58,7 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
   std::unique_ptr<Handles> h_;
   bool translate_ = false;
   bool in_tx_ = false;
+  int64_t last_changes_ = 0;  // rows the last statement sent changed
   tsql::TranslationCache translations_;  // when the driver is the embedded engine's
 };
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <unordered_map>
+
 #include <filesystem>
 #include <utility>
 
@@ -99,6 +102,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     if (!db_) return;
     if (in_tx_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     in_tx_ = false;
+    prepared_.clear();  // finalized before the database closes
     db_.reset();
   }
 
@@ -135,18 +139,54 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     return Status::OK();
   }
 
-  Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) override {
-    Recorded(sql, params);
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    const int prepared = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-    const Statement stmt(raw);
-    if (prepared != SQLITE_OK) return Failure(prepared, sqlite3_errmsg(db_.get()));
-    if (!stmt) return Status::OK();  // nothing but blanks or comments
-    sqlite3_stmt* const st = stmt.get();
+  int64_t Changes() override { return sqlite3_changes64(db_.get()); }
+
+  // A statement of a shape the connection runs again and again (it has
+  // bound literals) is prepared once and kept; any other is prepared for
+  // this run only.
+  Status Step(const std::string& sql, const std::vector<Param>& params, const std::vector<std::string>& literals,
+              RowSet* rows) override {
+    if (Recording()) Recorded(sql, WithLiterals(params, literals));
+    Statement once;
+    sqlite3_stmt* st = nullptr;
+    if (!literals.empty()) {
+      auto it = prepared_.find(sql);
+      if (it == prepared_.end()) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        Statement made(raw);
+        if (rc != SQLITE_OK) return Failure(rc, sqlite3_errmsg(db_.get()));
+        if (!made) return Status::OK();
+        if (prepared_.size() >= kMaxPrepared) prepared_.clear();
+        it = prepared_.emplace(sql, std::move(made)).first;
+      }
+      st = it->second.get();
+    } else {
+      sqlite3_stmt* raw = nullptr;
+      const int prepared = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+      once = Statement(raw);
+      if (prepared != SQLITE_OK) return Failure(prepared, sqlite3_errmsg(db_.get()));
+      if (!once) return Status::OK();  // nothing but blanks or comments
+      st = once.get();
+    }
+    // A kept statement is left reset, holding no values and no lock.
+    struct Rewind {
+      sqlite3_stmt* st;
+      ~Rewind() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+      }
+    } rewind{st};
     for (int p = 1, np = sqlite3_bind_parameter_count(st); p <= np; ++p) {
       const char* name = sqlite3_bind_parameter_name(st, p);
       if (name == nullptr) continue;
+      if (std::strncmp(name + 1, "_bs", 3) == 0) {
+        const size_t k = std::strtoul(name + 4, nullptr, 10);
+        if (k >= literals.size()) return Status::Error(std::string("No value for parameter ") + name);
+        sqlite3_bind_text(st, p, literals[k].data(), static_cast<int>(literals[k].size()), SQLITE_STATIC);
+        continue;
+      }
       const Param* found = nullptr;
       for (const auto& prm : params) {
         if (EqualsNoCase(prm.name, name + 1)) { found = &prm; break; }
@@ -197,9 +237,11 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   }
 
   std::string path_;
+  static constexpr size_t kMaxPrepared = 256;
   const Clock& clock_;
   int lock_wait_ms_;
   Database db_;
+  std::unordered_map<std::string, Statement> prepared_;  // kept statements by text
   bool in_tx_ = false;
   tsql::TranslationCache translations_;
 };

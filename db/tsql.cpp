@@ -1439,35 +1439,47 @@ Status TranslateTokens(std::vector<Token> toks, const LocalDateTime& now, Statem
   return Unsupported("statement " + kind);
 }
 
-Status RunStatement(const Statement& st, const std::vector<Param>& params, StepRunner& runner, RowSet* rows,
-                    bool* produced_rows) {
+Status RunStatement(const Statement& st, const std::vector<Param>& params, const std::vector<std::string>& literals,
+                    StepRunner& runner, RowSet* rows, bool* produced_rows) {
   switch (st.kind) {
     case Statement::Kind::kPlain: {
       if (st.sql.empty()) return Status::OK();
       RowSet local;
-      Status s = runner.Step(st.sql, params, rows != nullptr ? &local : nullptr);
+      Status s = runner.Step(st.sql, params, literals, rows != nullptr ? &local : nullptr);
       if (s.ok() && rows != nullptr && !local.columns.empty()) {
         *rows = std::move(local);
         *produced_rows = true;
       }
-      for (size_t k = 0; s.ok() && k < st.after.size(); ++k) s = runner.Step(st.after[k], {}, nullptr);
+      for (size_t k = 0; s.ok() && k < st.after.size(); ++k) s = runner.Step(st.after[k], {}, {}, nullptr);
       return s;
+    }
+    case Statement::Kind::kUpdateElseInsert: {
+      bool same = !literals.empty();
+      for (const auto& [a, b] : st.same_literals) {
+        same = same && a < literals.size() && b < literals.size() && literals[a] == literals[b];
+      }
+      if (same) {
+        Status s = RunStatement(st.then_branch.front(), params, literals, runner, rows, produced_rows);
+        if (!s.ok() || runner.Changes() > 0) return s;
+        return RunStatement(st.else_branch.front(), params, literals, runner, rows, produced_rows);
+      }
+      [[fallthrough]];
     }
     case Statement::Kind::kIfExists: {
       RowSet probe;
-      Status s = runner.Step(st.sql, params, &probe);
+      Status s = runner.Step(st.sql, params, literals, &probe);
       if (!s.ok()) return s;
       bool exists = !probe.empty() && !probe.rows[0].empty() && probe.rows[0][0].AsInt() != 0;
       if (st.negate) exists = !exists;
       for (const auto& b : exists ? st.then_branch : st.else_branch) {
-        s = RunStatement(b, params, runner, rows, produced_rows);
+        s = RunStatement(b, params, literals, runner, rows, produced_rows);
         if (!s.ok()) return s;
       }
       return Status::OK();
     }
     case Statement::Kind::kBlock:
       for (const auto& b : st.body) {
-        Status s = RunStatement(b, params, runner, rows, produced_rows);
+        Status s = RunStatement(b, params, literals, runner, rows, produced_rows);
         if (!s.ok()) return s;
       }
       return Status::OK();
@@ -1545,10 +1557,135 @@ bool SameStatement(const Statement& a, const Statement& b) {
 
 }  // namespace
 
+// The text with each marker written as the parameter of its literal (:_bsN).
+std::string Parameters(const std::string& text) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
+    const size_t end = text.find("\x01'", at + 2);
+    if (end == std::string::npos) break;
+    out.append(text, from, at - from);
+    out += ":_bs" + text.substr(at + 2, end - at - 2);
+    from = end + 2;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+// Whether every literal of a text may become a parameter: a plain query or
+// data change (no DDL, where parameters are not allowed), no literal used as
+// a column alias.
+bool CanBind(const std::string& text) {
+  const std::string head = Upper(Trim(text.substr(0, 8)));
+  const bool dml = head.rfind("SELECT", 0) == 0 || head.rfind("INSERT", 0) == 0 || head.rfind("UPDATE", 0) == 0 ||
+                   head.rfind("DELETE", 0) == 0;
+  if (!dml || Upper(text).find("AS '\x01") != std::string::npos) return false;
+  // X'...' is a blob literal: its quoted part is not a value of its own.
+  for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", at + 2)) {
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) return false;
+  }
+  return true;
+}
+
+// The shape with its literals as parameters; false when one cannot be.
+bool Bind(const Statement& shape, Statement* out) {
+  *out = shape;
+  bool ok = true;
+  auto text = [&](std::string* t) {
+    if (t->find("'\x01") == std::string::npos) return;
+    if (!CanBind(*t)) ok = false;
+    *t = Parameters(*t);
+  };
+  std::vector<Statement*> todo{out};
+  while (!todo.empty() && ok) {
+    Statement* st = todo.back();
+    todo.pop_back();
+    text(&st->sql);
+    for (auto& a : st->after) text(&a);
+    for (auto* list : {&st->then_branch, &st->else_branch, &st->body}) {
+      for (auto& b : *list) todo.push_back(&b);
+    }
+  }
+  return ok;
+}
+
+// The text with its markers taken out (each written \x02), their literal
+// numbers in `order`.
+std::string Skeleton(const std::string& text, std::vector<size_t>* order) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
+    const size_t end = text.find("\x01'", at + 2);
+    if (end == std::string::npos) break;
+    out.append(text, from, at - from);
+    out += '\x02';
+    order->push_back(static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10)));
+    from = end + 2;
+  }
+  out.append(text, from, std::string::npos);
+  return Trim(out);
+}
+
+// For IF EXISTS (SELECT ... FROM t WHERE c) UPDATE t SET ... WHERE c ELSE
+// INSERT INTO t ...: the pairs of literals (probe, update) that must be equal
+// for the update alone to tell whether the row exists; false when the shape
+// is not of that form.
+bool UpdateElseInsert(const Statement& shape, std::vector<std::pair<size_t, size_t>>* pairs) {
+  if (shape.kind != Statement::Kind::kIfExists || shape.negate || shape.then_branch.size() != 1 ||
+      shape.else_branch.size() != 1) {
+    return false;
+  }
+  const Statement& upd = shape.then_branch.front();
+  const Statement& ins = shape.else_branch.front();
+  if (upd.kind != Statement::Kind::kPlain || ins.kind != Statement::Kind::kPlain || !upd.after.empty() ||
+      !ins.after.empty()) {
+    return false;
+  }
+  // SELECT EXISTS (SELECT ... FROM t WHERE c)
+  const std::string& probe = shape.sql;
+  const std::string prefix = "SELECT EXISTS (";
+  if (probe.rfind(prefix, 0) != 0 || probe.back() != ')') return false;
+  const std::string query = Trim(probe.substr(prefix.size(), probe.size() - prefix.size() - 1));
+  const size_t from = query.find(" FROM ");
+  if (from == std::string::npos || query.find(" FROM ", from + 1) != std::string::npos) return false;
+  std::string rest = Trim(query.substr(from + 6));
+  const size_t table_end = rest.find(' ');
+  if (table_end == std::string::npos) return false;
+  const std::string table = rest.substr(0, table_end);
+  rest = Trim(rest.substr(table_end));
+  if (rest.rfind("WHERE ", 0) != 0 || rest.find(" WHERE ", 1) != std::string::npos) return false;
+  std::vector<size_t> probe_order, update_order;
+  const std::string cond = Skeleton(rest.substr(6), &probe_order);
+  // UPDATE t SET ... WHERE c
+  if (upd.sql.rfind("UPDATE " + table + " SET ", 0) != 0) return false;
+  const size_t where = upd.sql.rfind(" WHERE ");
+  if (where == std::string::npos) return false;
+  if (Skeleton(upd.sql.substr(where + 7), &update_order) != cond || probe_order.size() != update_order.size()) {
+    return false;
+  }
+  // INSERT INTO t ...
+  if (ins.sql.rfind("INSERT INTO " + table + " ", 0) != 0) return false;
+  pairs->clear();
+  for (size_t k = 0; k < probe_order.size(); ++k) pairs->emplace_back(probe_order[k], update_order[k]);
+  return true;
+}
+
+// The value of a quoted literal token: without its quotes, '' read as '.
+std::string LiteralValue(const std::string& token) {
+  std::string v;
+  if (token.size() < 2) return v;
+  for (size_t i = 1; i + 1 < token.size(); ++i) {
+    v.push_back(token[i]);
+    if (token[i] == '\'' && token[i + 1] == '\'') ++i;
+  }
+  return v;
+}
+
 struct TranslationCache::Impl {
   struct Entry {
     bool kept = false;  // false: statements of this shape are translated whole
     Statement shape;
+    std::optional<Statement> bound;  // the shape with its literals as parameters
   };
   std::unordered_map<std::string, Entry> shapes;
 
@@ -1575,7 +1712,7 @@ struct TranslationCache::Impl {
     auto it = shapes.find(key);
     if (it != shapes.end()) {
       if (!it->second.kept) return TranslateTokens(Slice(toks, piece), now, out);
-      PutBack(it->second.shape, literals, out);
+      Use(it->second, literals, out);
       return Status::OK();
     }
     if (Status s = TranslateTokens(Slice(toks, piece), now, out); !s.ok()) return s;
@@ -1591,8 +1728,33 @@ struct TranslationCache::Impl {
       PutBack(entry.shape, literals, &again);
       entry.kept = SameStatement(again, *out);
     }
+    if (entry.kept) {
+      Statement bound;
+      if (Bind(entry.shape, &bound)) {
+        std::vector<std::pair<size_t, size_t>> pairs;
+        if (UpdateElseInsert(entry.shape, &pairs)) {
+          bound.kind = Statement::Kind::kUpdateElseInsert;
+          bound.same_literals = std::move(pairs);
+        }
+        entry.bound = std::move(bound);
+        Use(entry, literals, out);
+      }
+    }
     shapes.emplace(std::move(key), std::move(entry));
     return Status::OK();
+  }
+
+  // The statement of a kept shape for these literals: the bound form with
+  // their values, or the shape with the literals written in.
+  static void Use(const Entry& entry, const std::vector<const std::string*>& literals, Statement* out) {
+    if (!entry.bound.has_value()) {
+      PutBack(entry.shape, literals, out);
+      return;
+    }
+    *out = *entry.bound;
+    out->literals.clear();
+    out->literals.reserve(literals.size());
+    for (const std::string* l : literals) out->literals.push_back(LiteralValue(*l));
   }
 };
 
@@ -1614,7 +1776,7 @@ Status RunScript(std::string_view text, const LocalDateTime& server_now, const s
   }
   bool produced = false;
   for (const auto& st : statements) {
-    Status s = RunStatement(st, params, runner, last_rows, &produced);
+    Status s = RunStatement(st, params, st.literals, runner, last_rows, &produced);
     if (!s.ok()) return s;
   }
   if (last_rows != nullptr && !produced) last_rows->clear();

@@ -74,6 +74,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -93,6 +94,11 @@ struct Statement {
     kPlain,     // `sql` is the rewritten statement
     kIfExists,  // `sql` is "SELECT EXISTS (<query>)", then/else the branches
     kBlock,     // BEGIN ... END: `body` runs in order
+    // An IF EXISTS whose one UPDATE (then_branch) and one INSERT
+    // (else_branch) may run as update-then-insert-if-nothing-changed: when
+    // the literals of each pair in `same_literals` (probe, update) are
+    // equal; otherwise it runs as kIfExists.
+    kUpdateElseInsert,
   };
   Kind kind = Kind::kPlain;
   bool negate = false;  // IF NOT EXISTS
@@ -103,6 +109,12 @@ struct Statement {
   // Plain statements run after `sql` succeeded, as part of it (TRUNCATE
   // TABLE also restarts the table's identity).
   std::vector<std::string> after;
+  // When not empty, the statement's quoted literals are not written into
+  // its texts: a text refers to literal k as the parameter :_bsk and these
+  // are their values, bound as text (see TranslationCache). Set on the
+  // outermost statement only; its branches and body share it.
+  std::vector<std::string> literals;
+  std::vector<std::pair<size_t, size_t>> same_literals;  // kUpdateElseInsert
 };
 
 // Translates one statement as SplitStatements cuts them. `server_now` is the
@@ -111,11 +123,17 @@ struct Statement {
 Status Translate(std::string_view statement, const LocalDateTime& server_now, Statement* out);
 
 // The primitive an engine offers: run one SQLite statement, fetching its rows
-// into `rows` when it is not null.
+// into `rows` when it is not null. `literals` are the values of the
+// statement's :_bs0, :_bs1, ... parameters (see Statement::literals); a
+// statement that has them is one of a shape the connection runs again and
+// again, worth keeping prepared.
 class StepRunner {
  public:
   virtual ~StepRunner() = default;
-  virtual Status Step(const std::string& sql, const std::vector<Param>& params, RowSet* rows) = 0;
+  virtual Status Step(const std::string& sql, const std::vector<Param>& params,
+                      const std::vector<std::string>& literals, RowSet* rows) = 0;
+  // Rows the last statement run by Step inserted, changed or deleted.
+  virtual int64_t Changes() = 0;
 };
 
 // The translations of statement shapes a connection has seen. The program
@@ -123,11 +141,23 @@ class StepRunner {
 // quoted literals, and a literal is data the translation never reads (its
 // type is text whatever it holds), so a shape is translated once and each
 // statement of that shape is its translation with the statement's own
-// literals put back in place. A shape is kept only when putting back the
-// first statement's literals gives exactly that statement's own
-// translation; statements that read the server's clock or match a LIKE
-// pattern (whose text the translation checks) are always translated
-// whole. Owned by one connection; at most kMaxShapes shapes are kept.
+// literals in place. A shape is kept only when putting back the first
+// statement's literals gives exactly that statement's own translation;
+// statements that read the server's clock or match a LIKE pattern (whose
+// text the translation checks) are always translated whole.
+//
+// A kept shape whose texts are plain SELECT, INSERT, UPDATE or DELETE
+// statements does not even put the literals back: they are bound as
+// parameters (Statement::literals), so its texts are the same for every
+// statement of the shape and the engine prepares them once. A bound text
+// literal compares, converts and is stored exactly as the written one.
+//
+// An IF EXISTS (SELECT ... FROM t WHERE c) UPDATE t SET ... WHERE c ELSE
+// INSERT INTO t ... of a kept shape runs as the update, followed by the
+// insert only when the update changed no row: the same outcome without the
+// separate existence query.
+//
+// Owned by one connection; at most kMaxShapes shapes are kept.
 class TranslationCache {
  public:
   static constexpr size_t kMaxShapes = 1024;

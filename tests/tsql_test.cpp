@@ -169,8 +169,21 @@ TEST(TsqlTranslate, IfAndBlocksKeepTheirStatements) {
 // Records what a text runs as, step by step.
 class StepLog : public tsql::StepRunner {
  public:
-  Status Step(const std::string& sql, const std::vector<Param>&, RowSet* rows) override {
-    steps.push_back(sql);
+  Status Step(const std::string& sql, const std::vector<Param>&, const std::vector<std::string>& literals,
+              RowSet* rows) override {
+    std::string step = sql;
+    for (size_t k = literals.size(); k-- > 0;) {
+      // written back in, highest number first so :_bs1 does not eat :_bs10
+      const std::string name = ":_bs" + std::to_string(k);
+      for (size_t at = step.find(name); at != std::string::npos; at = step.find(name, at)) {
+        std::string quoted = "'";
+        for (char c : literals[k]) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += "'";
+        step.replace(at, name.size(), quoted);
+        at += quoted.size();
+      }
+    }
+    steps.push_back(step);
     if (rows != nullptr) {
       rows->clear();
       rows->columns = {"e"};
@@ -178,7 +191,9 @@ class StepLog : public tsql::StepRunner {
     }
     return Status::OK();
   }
+  int64_t Changes() override { return changes; }
   std::vector<std::string> steps;
+  int64_t changes = 1;  // what every update reports it changed
 };
 
 TEST(TsqlTranslationCache, AStatementOfAKnownShapeRunsAsIfTranslatedWhole) {
@@ -206,6 +221,11 @@ TEST(TsqlTranslationCache, AStatementOfAKnownShapeRunsAsIfTranslatedWhole) {
       RowSet rows;
       ASSERT_TRUE(tsql::RunScript(texts[k], now, {}, cached, &rows, &cache).ok()) << texts[k];
       ASSERT_TRUE(tsql::RunScript(texts[k], now, {}, whole, &rows).ok()) << texts[k];
+      // IF EXISTS ... UPDATE ... ELSE INSERT of a known shape skips the
+      // probe: the update tells (see UpdateThenInsertOnlyWhenNothingChanged).
+      if (whole.steps.size() > 1 && whole.steps.front().rfind("SELECT EXISTS", 0) == 0) {
+        whole.steps.erase(whole.steps.begin());
+      }
       EXPECT_EQ(cached.steps, whole.steps) << texts[k];
     }
   }
@@ -213,6 +233,46 @@ TEST(TsqlTranslationCache, AStatementOfAKnownShapeRunsAsIfTranslatedWhole) {
   StepLog log;
   EXPECT_EQ(tsql::RunScript("SELECT * FROM t WHERE [a] LIKE '[a]%'", kNow, {}, log, nullptr, &cache).message(),
             "Unsupported T-SQL: LIKE pattern with [ ]");
+}
+
+TEST(TsqlTranslationCache, UpdateThenInsertOnlyWhenNothingChanged) {
+  const std::string upsert =
+      "IF EXISTS ( SELECT [RecID] FROM t WITH (NOLOCK) WHERE [k] = 'a' AND [w] = '1' ) UPDATE t SET [n] = 'b' WHERE "
+      "[k] = 'a' AND [w] = '1' ELSE INSERT INTO t ( [k], [w], [n] ) VALUES ( 'a', '1', 'b' )";
+  tsql::TranslationCache cache;
+  StepLog first;  // the shape's first statement
+  ASSERT_TRUE(tsql::RunScript(upsert, kNow, {}, first, nullptr, &cache).ok());
+  EXPECT_EQ(first.steps, std::vector<std::string>{"UPDATE t SET [n] = 'b' WHERE [k] = 'a' AND [w] = '1'"});
+
+  StepLog missing;  // no row: the update changes nothing, the insert follows
+  missing.changes = 0;
+  ASSERT_TRUE(tsql::RunScript(upsert, kNow, {}, missing, nullptr, &cache).ok());
+  EXPECT_EQ(missing.steps, (std::vector<std::string>{"UPDATE t SET [n] = 'b' WHERE [k] = 'a' AND [w] = '1'",
+                                                      "INSERT INTO t ( [k], [w], [n] ) VALUES ( 'a', '1', 'b' )"}));
+
+  // The same shape with a probe that asks about another row than the update
+  // changes: the update cannot tell, so the probe runs.
+  StepLog other;
+  ASSERT_TRUE(tsql::RunScript("IF EXISTS ( SELECT [RecID] FROM t WITH (NOLOCK) WHERE [k] = 'z' AND [w] = '1' ) "
+                              "UPDATE t SET [n] = 'b' WHERE [k] = 'a' AND [w] = '1' ELSE INSERT INTO t ( [k], [w], "
+                              "[n] ) VALUES ( 'a', '1', 'b' )",
+                              kNow, {}, other, nullptr, &cache)
+                  .ok());
+  ASSERT_EQ(other.steps.size(), 2u);
+  EXPECT_EQ(other.steps.front(), "SELECT EXISTS ( SELECT [RecID] FROM t   WHERE [k] = 'z' AND [w] = '1' )");
+
+  // Another table in the probe, or IF NOT EXISTS: never rewritten.
+  for (const char* text :
+       {"IF EXISTS ( SELECT [RecID] FROM u WITH (NOLOCK) WHERE [k] = 'a' ) UPDATE t SET [n] = 'b' WHERE [k] = 'a' "
+        "ELSE INSERT INTO t ( [k], [n] ) VALUES ( 'a', 'b' )",
+        "IF NOT EXISTS ( SELECT [RecID] FROM t WITH (NOLOCK) WHERE [k] = 'a' ) INSERT INTO t ( [k], [n] ) VALUES ( "
+        "'a', 'b' ) ELSE UPDATE t SET [n] = 'b' WHERE [k] = 'a'"}) {
+    for (int pass = 0; pass < 2; ++pass) {
+      StepLog log;
+      ASSERT_TRUE(tsql::RunScript(text, kNow, {}, log, nullptr, &cache).ok());
+      EXPECT_EQ(log.steps.front().rfind("SELECT EXISTS", 0), 0u) << text;
+    }
+  }
 }
 
 TEST(TsqlSplit, CutsOnlyBetweenStatements) {
