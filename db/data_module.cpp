@@ -94,6 +94,7 @@ bool TvData::CloseALLDatabases(Context& ctx, const std::string& xDisplay) {
   for (auto* slot : {&Corvane, &VPN, &RemoteDB, &RemoteVPN, &CorvaneCommon, &PosDailyStats}) {
     if (*slot) (*slot)->Close();
   }
+  ctx.ForgetTickReads();  // the next tick reads them again
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/data_module.h"
@@ -100,6 +101,19 @@ struct TickValues {
   std::array<int64_t, 5> work_ints{};
   std::array<double, 10> work_decimals{};
   std::string BrName, Online;
+
+  // Values read at most once per tick and kept until the tick's connections
+  // close (CloseALLDatabases): the server's date, module parameters and tax
+  // rates. A change made at the branch meanwhile takes effect at the next
+  // tick.
+  std::string ServerDateRead;
+  std::unordered_map<std::string, std::string> ModuleParameters;
+  std::unordered_map<std::string, double> TaxRates;
+  void ForgetTickReads() {
+    ServerDateRead.clear();
+    ModuleParameters.clear();
+    TaxRates.clear();
+  }
 };
 
 }  // namespace bs

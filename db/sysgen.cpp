@@ -125,11 +125,13 @@ std::string sg_LocalTime(Context& ctx) { return ctx.clock.Now().TimeText(); }
 std::string sg_LocalDate(Context& ctx) { return ctx.clock.Now().DateText(); }
 
 std::string sg_GetServerDate(Context& ctx) {
+  if (!ctx.ServerDateRead.empty()) return ctx.ServerDateRead;
   std::string result = ctx.clock.Now().DateText();
   Query& q = ctx.data.vLoadQuery1;
   if (q.Open("select current_timestamp as SDate").ok() && !q.Eof()) {
     const std::string v = q.Str("SDATE");
     result = v.substr(0, v.find(' '));
+    ctx.ServerDateRead = result;  // read once per tick
   }
   q.Close();
   return result;
@@ -228,6 +230,7 @@ int sg_GetPeriod(Context& ctx, const std::string& date) {
 }
 
 void sg_SetTodayAndPeriod(Context& ctx) {
+  ctx.ForgetTickReads();  // a tick starts: nothing read before it is kept
   ctx.Today = sg_ServerDate(ctx);
   sg_GetPeriod(ctx, ctx.Today);
   ctx.CurrentPeriod = ctx.period.AP;
@@ -297,6 +300,9 @@ int sg_PeriodAge(Context& ctx, const std::string& date, int ap) {
 
 std::string GetModuleParameter(Context& ctx, const std::string& co, const std::string& branch, const std::string& module,
                                const std::string& number) {
+  std::string key = co;
+  for (const std::string* part : {&branch, &module, &number}) key.append(1, '\x1F').append(*part);
+  if (auto it = ctx.ModuleParameters.find(key); it != ctx.ModuleParameters.end()) return it->second;
   Query& q = ctx.data.vQuery3;
   Status s = q.Open(" SELECT ParamValue FROM SYSParameter WITH (NOLOCK)  WHERE CO    = " + QuotedStr(co) +
                     " AND Branch  = " + QuotedStr(branch) + " AND ModCode = " + QuotedStr(module) +
@@ -307,10 +313,12 @@ std::string GetModuleParameter(Context& ctx, const std::string& co, const std::s
   }
   std::string v = q.Eof() ? std::string() : q.Str("ParamValue");
   q.Close();
+  ctx.ModuleParameters.emplace(std::move(key), v);  // read once per tick
   return v;
 }
 
 double sg_GetTaxRate(Context& ctx, const std::string& code) {
+  if (auto it = ctx.TaxRates.find(code); it != ctx.TaxRates.end()) return it->second;
   Query& q = ctx.data.vQuery3;
   Status s = q.Open("SELECT TAXRATE FROM SYSTAX WITH (NOLOCK)  WHERE TAXCODE = " + QuotedStr(code));
   if (!s.ok()) {
@@ -319,6 +327,7 @@ double sg_GetTaxRate(Context& ctx, const std::string& code) {
   }
   const double v = q.Eof() ? 0 : q.Dbl("TAXRATE");
   q.Close();
+  ctx.TaxRates.emplace(code, v);  // read once per tick
   return v;
 }
 

@@ -177,6 +177,11 @@ TEST_F(SysGenTest, StampsAndServerDate) {
   EXPECT_EQ(sg_DTOSet(c()),
             "[DTODate]  = '2024/05/31',[DTOTime]  = '14:02:11',[DTOUser]  = 'BRSVR',[DTOMacID] = 'PC''1'");
   clock.Set({2024, 2, 28, 23, 0, 0});
+  // The server's date is read once per tick: until the tick's connections
+  // close, the date first read stands.
+  EXPECT_EQ(sg_ServerDate(c(), 1), "2024/06/01");
+  c().data.CloseALLDatabases(c(), "N");
+  OpenBranchAndHq();
   EXPECT_EQ(sg_ServerDate(c(), 1), "2024/02/29");
   EXPECT_EQ(sg_ServerDate(c(), -3), "2024/02/28");
   EXPECT_EQ(sg_GetServerTime(c()), "23:00:00");
@@ -211,6 +216,14 @@ TEST_F(SysGenTest, PeriodsParametersAndTax) {
   EXPECT_EQ(GetModuleParameter(c(), "01", "001", "SVR", "101"), "");
   EXPECT_DOUBLE_EQ(sg_GetTaxRate(c(), "s"), 15.0);
   EXPECT_DOUBLE_EQ(sg_GetTaxRate(c(), "Z"), 0.0);
+  // Read once per tick: a change takes effect when the next tick opens.
+  Exec("branch", "UPDATE SYSParameter SET [ParamValue] = '16' ; UPDATE SYSTAX SET [TaxRate] = '16'");
+  EXPECT_EQ(GetModuleParameter(c(), "01", "001", "SVR", "100"), "15");
+  EXPECT_DOUBLE_EQ(sg_GetTaxRate(c(), "s"), 15.0);
+  c().data.CloseALLDatabases(c(), "N");
+  OpenBranchAndHq();
+  EXPECT_EQ(GetModuleParameter(c(), "01", "001", "SVR", "100"), "16");
+  EXPECT_DOUBLE_EQ(sg_GetTaxRate(c(), "s"), 16.0);
 }
 
 TEST(Rounding, HalvesToEvenOnTheDecimalValue) {
