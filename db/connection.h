@@ -30,6 +30,8 @@ struct DbSettings {
   // Embedded engine only: how long a statement waits for a lock another
   // program holds before it fails (as busy, a failure of the moment).
   int lock_wait_ms = 15000;
+
+  bool operator==(const DbSettings&) const = default;
 };
 
 bool IsEmbeddedConnector(std::string_view connector);

@@ -35,7 +35,10 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
   if (*slot && (*slot)->IsOpen()) (*slot)->Close();
   DbSettings eff = s;
   eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
-  *slot = MakeConnection(eff, clock_);
+  if (*slot == nullptr || made_for_[slot] != eff) {
+    *slot = MakeConnection(eff, clock_);
+    made_for_[slot] = eff;
+  }
   (*slot)->SetRecorder(recorder_, IsEmbeddedConnector(s.connector) ? ResolvePath(s.base_dir, s.database) : s.database);
   sql_trace.AddSecret(s.password);
   (*slot)->SetTrace(&sql_trace, name);

@@ -3,6 +3,7 @@
 // all closed at the end of each tick.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,10 @@ class TvData {
                  const char* operation, const char* first_line);
   const Clock& clock_;
   StatementRecorder* recorder_ = nullptr;
+  // What each slot's connection was made for: a slot opened again with the
+  // same settings reopens its connection (pooled), other settings make a
+  // new one.
+  std::map<const std::unique_ptr<Connection>*, DbSettings> made_for_;
 };
 
 // The connection string of the suite's own form (also what the error list

@@ -11,6 +11,7 @@
 #include "db/text.h"
 #include "db/tsql.h"
 #include "platform/clock.h"
+#include "platform/platform.h"
 
 namespace bs {
 namespace {
@@ -84,10 +85,23 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
  public:
   SqliteConnection(std::string path, const Clock& clock, int lock_wait_ms)
       : path_(std::move(path)), clock_(clock), lock_wait_ms_(lock_wait_ms) {}
-  ~SqliteConnection() override { Close(); }
+  ~SqliteConnection() override {
+    Close();
+    Release();
+  }
 
+  // Closing keeps the database handle, with its prepared statements, for
+  // the next Open (connection pooling): a tick's reconnect then costs
+  // neither the file's opening and recovery, nor the checkpoint SQLite runs
+  // when the last handle of a file closes, nor preparing the statements
+  // again. A file that has gone meanwhile is opened for real (and fails).
   Status Open() override {
     Close();
+    if (db_ && platform::FileExists(path_)) {
+      open_ = true;
+      return Status::OK();
+    }
+    Release();
     // The database must exist: a connection never creates one.
     if (Status s = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_); !s.ok()) {
       return s.transient() ? Status::Transient(s.message() + " (" + path_ + ")")
@@ -95,18 +109,18 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     }
     sqlite3_busy_timeout(db_.get(), lock_wait_ms_);
     sqlite3_extended_result_codes(db_.get(), 0);
+    open_ = true;
     return Status::OK();
   }
 
   void Close() override {
-    if (!db_) return;
+    if (!open_) return;
     if (in_tx_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     in_tx_ = false;
-    prepared_.clear();  // finalized before the database closes
-    db_.reset();
+    open_ = false;
   }
 
-  bool IsOpen() const override { return static_cast<bool>(db_); }
+  bool IsOpen() const override { return open_; }
 
   bool InTransaction() const override { return in_tx_; }
 
@@ -140,6 +154,12 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   }
 
   int64_t Changes() override { return sqlite3_changes64(db_.get()); }
+
+  // Really closes the database handle.
+  void Release() {
+    prepared_.clear();  // finalized before the database closes
+    db_.reset();
+  }
 
   // A statement of a shape the connection runs again and again (it has
   // bound literals) is prepared once and kept; any other is prepared for
@@ -241,6 +261,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   const Clock& clock_;
   int lock_wait_ms_;
   Database db_;
+  bool open_ = false;  // open for use; db_ may stay held while closed
   std::unordered_map<std::string, Statement> prepared_;  // kept statements by text
   bool in_tx_ = false;
   tsql::TranslationCache translations_;
