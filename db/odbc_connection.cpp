@@ -289,8 +289,11 @@ std::string BuildOdbcConnectionString(const DbSettings& s) {
   std::string driver = Trim(s.connector);
   if (driver.empty()) driver = "FreeTDS";
   if (ContainsNoCase(driver, "SQLite")) {
+    // As the embedded engine: every commit on disk before it returns
+    // (the driver's own default syncs less), and never a new empty file
+    // for a database that is not there.
     return DriverAttr(driver) + Attr("Database", ResolvePath(s.base_dir, s.database)) +
-           Attr("Timeout", std::to_string(s.lock_wait_ms));
+           Attr("Timeout", std::to_string(s.lock_wait_ms)) + "SyncPragma=FULL;NoCreat=1;";
   }
 
   const bool freetds = ContainsNoCase(driver, "FreeTDS");

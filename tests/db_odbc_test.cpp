@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "db/sqlite_connection.h"
 #include "db/text.h"
 #include "platform/clock.h"
 #include "support/test_support.h"
@@ -70,9 +71,9 @@ TEST(OdbcConnectionString, BuildsTheDriverForm) {
       {"named instance keeps the browser's port", Server("FreeTDS", "db01\\BRANCH", "pw", false),
        "DRIVER={FreeTDS};Server=db01\\BRANCH;Database=Branch;UID=bs;PWD=pw;TDS_Version=7.4;ClientCharset=UTF-8;"},
       {"SQLite relative file", Sqlite("SQLite3", "data/branch.db", "/srv/branch"),
-       "DRIVER={SQLite3};Database=/srv/branch/data/branch.db;Timeout=15000;"},
+       "DRIVER={SQLite3};Database=/srv/branch/data/branch.db;Timeout=15000;SyncPragma=FULL;NoCreat=1;"},
       {"SQLite absolute file, odd case, braced path", Sqlite("sqlite3", "/tmp/a;b/branch.db", "/srv/branch"),
-       "DRIVER={sqlite3};Database={/tmp/a;b/branch.db};Timeout=15000;"},
+       "DRIVER={sqlite3};Database={/tmp/a;b/branch.db};Timeout=15000;SyncPragma=FULL;NoCreat=1;"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildOdbcConnectionString(c.settings), c.expected) << c.label;
@@ -99,6 +100,7 @@ class OdbcSqliteTest : public ::testing::Test {
     char pattern[] = "/tmp/bs_odbc_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    ASSERT_TRUE(CreateSqliteDatabase(dir_ + "/branch.db").ok());  // connections never create one
     conn_ = MakeOdbcConnection(Sqlite(kDriver, "branch.db", dir_), clock_);
     Status s = conn_->Open();
     ASSERT_TRUE(s.ok()) << s.message();
@@ -136,6 +138,14 @@ TEST_F(OdbcSqliteTest, OpensThroughTheDriverAndTranslates) {
   EXPECT_TRUE(odbc->IsOpen());
   EXPECT_TRUE(odbc->Translates());
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/branch.db"));
+}
+
+TEST_F(OdbcSqliteTest, AMissingDatabaseIsNotCreated) {
+  // As on the embedded engine: a wrong name must fail, not start an empty
+  // branch database.
+  auto missing = MakeOdbcConnection(Sqlite(kDriver, "missing.db", dir_), clock_);
+  EXPECT_FALSE(missing->Open().ok());
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/missing.db"));
 }
 
 TEST_F(OdbcSqliteTest, OpenInAMissingFolderFailsWithTheDriversMessage) {
