@@ -47,6 +47,7 @@ class StatementLog final : public StatementRecorder {
 class StatementCounter final : public StatementRecorder {
  public:
   void Record(std::string_view, std::string_view, const std::vector<Param>&) override { ++statements_; }
+  bool WantsValues() const override { return false; }
   int64_t statements() const { return statements_; }
 
  private:

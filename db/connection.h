@@ -52,6 +52,8 @@ class StatementRecorder {
   // The command text as the program handed it to the connection, before any
   // translation (golden translations of the statement shapes).
   virtual void RecordCommand(std::string_view /*tag*/, std::string_view /*text*/) {}
+  // Whether Record needs the values of the parameters (a counter does not).
+  virtual bool WantsValues() const { return true; }
 };
 
 class SqlTrace;
@@ -143,9 +145,13 @@ class Connection {
   void Recorded(std::string_view sql, const std::vector<Param>& params) {
     if (recorder_ != nullptr) recorder_->Record(recorder_tag_, sql, params);
   }
-  bool Recording() const { return recorder_ != nullptr; }
-  // `params` and the values of the :_bsN parameters of a statement whose
-  // literals are bound (see tsql::Statement::literals), as one list.
+  // As Recorded, for a statement whose literals are bound as the :_bsN
+  // parameters (see tsql::Statement::literals).
+  void Recorded(std::string_view sql, const std::vector<Param>& params, const std::vector<std::string>& literals) {
+    if (recorder_ == nullptr) return;
+    recorder_->Record(recorder_tag_, sql, recorder_->WantsValues() ? WithLiterals(params, literals) : params);
+  }
+  // `params` and the values of the :_bsN parameters, as one list.
   static std::vector<Param> WithLiterals(const std::vector<Param>& params, const std::vector<std::string>& literals);
 
  private:

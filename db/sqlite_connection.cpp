@@ -166,22 +166,31 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   // this run only.
   Status Step(const std::string& sql, const std::vector<Param>& params, const std::vector<std::string>& literals,
               RowSet* rows) override {
-    if (Recording()) Recorded(sql, WithLiterals(params, literals));
+    Recorded(sql, params, literals);
     Statement once;
     sqlite3_stmt* st = nullptr;
+    const std::vector<int>* literal_of = nullptr;
     if (!literals.empty()) {
       auto it = prepared_.find(sql);
       if (it == prepared_.end()) {
         sqlite3_stmt* raw = nullptr;
         const int rc = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()),
                                           SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        Statement made(raw);
+        Prepared made{Statement(raw), {}};
         if (rc != SQLITE_OK) return Failure(rc, sqlite3_errmsg(db_.get()));
-        if (!made) return Status::OK();
+        if (!made.stmt) return Status::OK();
+        // Which literal each parameter takes, worked out once (-1: a named
+        // parameter of the program's own).
+        for (int p = 1, np = sqlite3_bind_parameter_count(raw); p <= np; ++p) {
+          const char* name = sqlite3_bind_parameter_name(raw, p);
+          const bool literal = name != nullptr && std::strncmp(name + 1, "_bs", 3) == 0;
+          made.literal_of.push_back(literal ? static_cast<int>(std::strtoul(name + 4, nullptr, 10)) : -1);
+        }
         if (prepared_.size() >= kMaxPrepared) prepared_.clear();
         it = prepared_.emplace(sql, std::move(made)).first;
       }
-      st = it->second.get();
+      st = it->second.stmt.get();
+      literal_of = &it->second.literal_of;
     } else {
       sqlite3_stmt* raw = nullptr;
       const int prepared = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
@@ -199,14 +208,14 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
       }
     } rewind{st};
     for (int p = 1, np = sqlite3_bind_parameter_count(st); p <= np; ++p) {
-      const char* name = sqlite3_bind_parameter_name(st, p);
-      if (name == nullptr) continue;
-      if (std::strncmp(name + 1, "_bs", 3) == 0) {
-        const size_t k = std::strtoul(name + 4, nullptr, 10);
-        if (k >= literals.size()) return Status::Error(std::string("No value for parameter ") + name);
+      if (literal_of != nullptr && (*literal_of)[static_cast<size_t>(p - 1)] >= 0) {
+        const auto k = static_cast<size_t>((*literal_of)[static_cast<size_t>(p - 1)]);
+        if (k >= literals.size()) return Status::Error("No value for parameter :_bs" + std::to_string(k));
         sqlite3_bind_text(st, p, literals[k].data(), static_cast<int>(literals[k].size()), SQLITE_STATIC);
         continue;
       }
+      const char* name = sqlite3_bind_parameter_name(st, p);
+      if (name == nullptr) continue;
       const Param* found = nullptr;
       for (const auto& prm : params) {
         if (EqualsNoCase(prm.name, name + 1)) { found = &prm; break; }
@@ -262,7 +271,11 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   int lock_wait_ms_;
   Database db_;
   bool open_ = false;  // open for use; db_ may stay held while closed
-  std::unordered_map<std::string, Statement> prepared_;  // kept statements by text
+  struct Prepared {
+    Statement stmt;
+    std::vector<int> literal_of;  // per parameter: the literal it takes, or -1
+  };
+  std::unordered_map<std::string, Prepared> prepared_;  // kept statements by text
   bool in_tx_ = false;
   tsql::TranslationCache translations_;
 };
