@@ -94,14 +94,16 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   // the next Open (connection pooling): a tick's reconnect then costs
   // neither the file's opening and recovery, nor the checkpoint SQLite runs
   // when the last handle of a file closes, nor preparing the statements
-  // again. A file that has gone meanwhile is opened for real (and fails).
+  // again. A file that has gone or been replaced meanwhile (a restore) is
+  // opened for real.
   Status Open() override {
     Close();
-    if (db_ && platform::FileExists(path_)) {
+    if (db_ && !identity_.empty() && platform::FileIdentity(path_) == identity_) {
       open_ = true;
       return Status::OK();
     }
     Release();
+    identity_ = platform::FileIdentity(path_);
     // The database must exist: a connection never creates one.
     if (Status s = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_); !s.ok()) {
       return s.transient() ? Status::Transient(s.message() + " (" + path_ + ")")
@@ -271,6 +273,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   int lock_wait_ms_;
   Database db_;
   bool open_ = false;  // open for use; db_ may stay held while closed
+  std::string identity_;  // of the file db_ was opened on
   struct Prepared {
     Statement stmt;
     std::vector<int> literal_of;  // per parameter: the literal it takes, or -1

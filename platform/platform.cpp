@@ -250,6 +250,18 @@ int CreateNewFile(const std::string& path, const std::string& text) {
 #endif
 }
 
+std::string FileIdentity(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return {};
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+#endif
+}
+
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
 #ifdef _WIN32
   std::error_code ec;

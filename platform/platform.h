@@ -42,6 +42,10 @@ bool StopSignalled();
 // that name takes the name; a folder of the file that is itself a symbolic
 // link is refused. 0: written; 1: the name is taken; 2: another failure.
 int CreateNewFile(const std::string& path, const std::string& text);
+// What tells one file from another at the same path (device and inode),
+// so that a file replaced under a name is noticed; empty when the file is
+// missing or the platform cannot tell.
+std::string FileIdentity(const std::string& path);
 // Opens `path` for appending, creating it if need be, readable and writable
 // by its owner only (an older file's wider rights are narrowed). Null when
 // the file cannot be opened or `path` is a symbolic link; the caller closes
