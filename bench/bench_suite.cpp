@@ -93,6 +93,8 @@ class Db {
       throw std::runtime_error(msg + " in: " + sql.substr(0, 200));
     }
   }
+  // A prepared statement.
+  std::unique_ptr<Stmt> Prepare(const std::string& sql) { return std::make_unique<Stmt>(db_, sql); }
   // A prepared INSERT of the named columns.
   std::unique_ptr<Stmt> Insert(const std::string& table, std::initializer_list<const char*> columns) {
     std::string names, marks;
@@ -321,6 +323,58 @@ void FillHq(Db& db, const SuiteShape& s, const std::string& date) {
   }
 }
 
+// The other items' prices (as many per item as HQ's items have), stock
+// transactions (a receipt and a sale each), balance history (the last
+// period) and audit rows (a price change each), made inside the database
+// from the other items' STKMaster rows in key order, one statement per
+// table: these tables grow with the branch as a real branch's do, and the
+// load stays quick.
+void AddBranchHistory(Db& db, const SuiteShape& s) {
+  if (s.branch_others == 0) return;
+  // The other items, in key order (the index's range).
+  const std::string others =
+      " WHERE m.[CO] = ?1 AND m.[Branch] = ?2 AND m.[StockCode] >= 'BO' AND m.[StockCode] < 'BP'";
+  auto run = [&](const std::string& sql) {
+    auto st = db.Prepare(sql);
+    st->T(s.co).T(s.branch);
+    if (sql.find("?3") != std::string::npos) st->I(s.prices);
+    st->Go();
+  };
+  const std::string prices =
+      "WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?3) "
+      "INSERT INTO STKPrice ([CO], [Branch], [StockCode], [LinkCode], [PriceCode], [Description], [FromDate], "
+      "[ToDate], [Excl], [Incl], [MUP], [GP], [Rounding], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) "
+      "SELECT m.[CO], m.[Branch], m.[StockCode], '', 'P' || p.n, 'Price ' || p.n, '2024/01/01', '2099/12/31', "
+      "round(m.[LastCostExcl] * (1.3 + 0.1 * p.n), 2), round(m.[LastCostExcl] * (1.3 + 0.1 * p.n) * 1.15, 2), "
+      "round((0.3 + 0.1 * p.n) * 100, 2), round((1 - 1 / (1.3 + 0.1 * p.n)) * 100, 2), '0', '2024/01/02', "
+      "'09:15:00', 'HQUSER', 'HQPC' FROM STKMaster m CROSS JOIN p";
+  if (s.prices > 0) run(prices + others);
+  const std::string transactions =
+      "WITH t(TxTp, DocNo, Qty, DrCr, TranDate) AS (VALUES ('STKGRV', 'GRV1', 12, 'D', '2024/05/06'), "
+      "('STKSAL', 'INV1', -1, 'C', '2024/06/03')) "
+      "INSERT INTO STKTxan ([CO], [Branch], [StockCode], [LinkCode], [TxTp], [TranDate], [AP], [DocNo], [Qty], "
+      "[Price], [Amount], [DrCr], [LastCostExcl], [AvgCostExcl], [Onhand], [WH], [DTODate], [DTOTime], [DTOUser], "
+      "[DTOMacID]) "
+      "SELECT m.[CO], m.[Branch], m.[StockCode], '', t.TxTp, t.TranDate, CAST(substr(t.TranDate, 6, 2) AS INTEGER), "
+      "t.DocNo || '-' || substr(m.[StockCode], 3), t.Qty, m.[LastCostExcl], round(t.Qty * m.[LastCostExcl], 2), "
+      "t.DrCr, m.[LastCostExcl], m.[AvgCostExcl], 0, '01', t.TranDate, '09:15:00', 'BRSVR', 'BRPC' "
+      "FROM STKMaster m CROSS JOIN t";
+  run(transactions + others);
+  const std::string history =
+      "INSERT INTO STKBalHist ([CO], [Branch], [StockCode], [LinkCode], [WH], [AP], [Onhand], [CostExcl], "
+      "[DTODate], [DTOTime], [DTOUser], [DTOMacID]) "
+      "SELECT m.[CO], m.[Branch], m.[StockCode], '', '01', 5, 11, m.[AvgCostExcl], '2024/05/31', '23:59:00', "
+      "'BRSVR', 'BRPC' FROM STKMaster m";
+  run(history + others);
+  const std::string audit =
+      "INSERT INTO SYSAUDIT ([CO], [Branch], [ModCode], [FormCode], [StockCode], [LinkCode], [FieldName], "
+      "[Fielddesc], [OldValue], [NewValue], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) "
+      "SELECT m.[CO], m.[Branch], 'STK', 'STKPRC', m.[StockCode], '', 'Incl', 'SELLING PRICE INCLUSIVE', "
+      "round(m.[LastCostExcl] * 1.4, 2), round(m.[LastCostExcl] * 1.5, 2), '2024/03/01', '08:00:00', 'BRUSER', "
+      "'BRPC' FROM STKMaster m";
+  run(audit + others);
+}
+
 void FillBranch(Db& db, const SuiteShape& s, const std::string& date) {
   AddReferenceRows(db, s, date);
   auto item = ItemInsert(db);
@@ -368,6 +422,7 @@ void FillBranch(Db& db, const SuiteShape& s, const std::string& date) {
     balance->T(s.co).T(s.branch).T(code).T("").T("01").D(static_cast<double>(k % 13)).T(" ").T(" ").T(" ")
         .T("2024/01/02").T("09:15:00").T("BRSVR").T("BRPC").Go();
   }
+  AddBranchHistory(db, s);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ struct SuiteShape {
   int image_percent = 5;      // items with one picture at HQ
   int existing_percent = 50;  // items the branch has already (changed since)
   int delete_percent = 20;    // STKMSD triggers; the rest STKMST
-  int64_t branch_others = 0;  // items only the branch has (with balance rows)
+  // Items only the branch has, with a balance row, `prices` prices, two stock
+  // transactions, a balance history row and an audit row each.
+  int64_t branch_others = 0;
   bool fan_out = false;       // module parameter 134, with three offline tills
   // An active online-store application (platform WC, AppID 1) with
   // notifications on (parameter SYS 222): store data at HQ for a fifth of the

@@ -2,13 +2,17 @@
 // queue of STKMST / STKMSD triggers, runs the branch server's own cycle
 // until the queue is empty, and prints triggers and statements per second, the
 // peak resident memory, the floor (the same statements replayed straight
-// through SQLite) and the cost per trigger on a small versus a large branch.
+// through SQLite), the limit (the same stock master work done by a lean
+// program straight against SQLite, bench/lean_stock_master.h) with the run's
+// throughput as a share of it, and the cost per trigger on a small versus a
+// large branch.
 // Not a test: run it by hand or through scripts/bench.sh.
 // With --generate-only DIR it only writes such a suite, with its settings file
 // and a service row that processes at any time of day, for the branch-server
 // program itself (bench/kill_test.sh runs the program on it).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -23,7 +27,10 @@
 #include <fmt/format.h>
 
 #include "bench/bench_suite.h"
+#include "bench/lean_stock_master.h"
 #include "bench/statement_log.h"
+#include "bench/suite_compare.h"
+#include "bench/transaction_count.h"
 #include "app/core/demo_suite.h"
 #include "app/core/service_settings.h"
 #include "app/core/vbis000.h"
@@ -47,6 +54,8 @@ struct Options {
   std::string log_path;
   std::string generate_only;  // write a suite for the program itself here, and end
   bool keep = false, floor = true, scale = true;
+  bool limit = true;   // the lean program's run of the same queue
+  bool check = false;  // compare the limit's databases with the run's
 };
 
 // Fills `o` from the command line; false (with the reason printed) when it
@@ -77,8 +86,11 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
       ->delimiter(',')->capture_default_str()->check(CLI::NonNegativeNumber);
   app.add_flag("!--no-floor", o->floor, "skip the statement log and its replay");
   app.add_flag("!--no-scale", o->scale, "skip the branch-size runs");
+  app.add_flag("!--no-limit", o->limit, "skip the lean program's run of the same queue (the limit)");
+  app.add_flag("--check", o->check,
+               "compare every table of the limit's branch and HQ databases with the run's (differences: exit 1)");
   app.add_option("--dir", o->dir, "work folder (default: a new folder under the temporary folder)");
-  app.add_flag("--keep", o->keep, "keep the work folder");
+  app.add_flag("--keep", o->keep, "keep the work folder (with the statement log of the main run)");
   app.add_option("--log", o->log_path, "write the activity log of the main run to FILE");
   try {
     app.parse(argc, argv);
@@ -110,6 +122,10 @@ class BenchUi final : public Ui {
   std::FILE* log_;
 };
 
+// The machine the benchmark's branch server runs as.
+constexpr const char* kMacAddress = "00-1A-2B-3C-4D-5E";
+constexpr const char* kComputerName = "BENCHPC";
+
 struct RunResult {
   int polls = 0;
   double seconds = 0, cpu_seconds = 0;
@@ -117,6 +133,7 @@ struct RunResult {
   std::map<std::string, int64_t> statuses;  // SVRTrig Status -> rows
   std::string sample_failure;
   bool drained = false;
+  std::vector<LocalDateTime> tick_times;  // the clock of each tick
 };
 
 // The demo's service row (processing from 00:00:00 to 23:59:59) with the
@@ -151,7 +168,7 @@ RunResult RunQueue(const EmbeddedSuite& suite, const SuiteShape& shape, Statemen
   BenchUi ui(log);
   Context ctx(clock, ui);
   CycleConfig config;
-  config.machine = {suite.Path("branch-server"), "00-1A-2B-3C-4D-5E", "BENCHPC"};
+  config.machine = {suite.Path("branch-server"), kMacAddress, kComputerName};
   config.settings_path = suite.Path(kDemoSettingsFile);
   config.escaped_errors = EscapedErrors::kLogAndContinue;
   TfrmVBIS000 form(ctx, config);
@@ -169,6 +186,7 @@ RunResult RunQueue(const EmbeddedSuite& suite, const SuiteShape& shape, Statemen
     ui.empty = false;
     ++r.polls;
     clock.Set(LocalDateTime::FromSerialSeconds(form.MainTimer.due_ms() / 1000));
+    r.tick_times.push_back(clock.Now());
     if (form.MainTimerTimer() != TfrmVBIS000::Tick::kRan) std::fprintf(stderr, "stock_bench: a tick did not run\n");
     if (tick_marks != nullptr) tick_marks->MarkTickEnd();
     if (ui.empty) { r.drained = true; break; }
@@ -210,6 +228,53 @@ std::string Outcome(const RunResult& r) {
     s += "; first failure: " + msg;
   }
   return s;
+}
+
+// The lean program's run of the queue of `copy` (the suite as it was before
+// the branch server's run `run`), at the times the run's ticks ran, with the
+// service row the run had (`run_suite`'s common database); its connections
+// closed and opened every poll, or kept from poll to poll.
+LeanResult RunLimit(const EmbeddedSuite& copy, const EmbeddedSuite& run_suite, const SuiteShape& shape,
+                    const RunResult& run, bool keep_connections) {
+  LeanSetup setup;
+  setup.keep_connections = keep_connections;
+  setup.co = shape.co;
+  setup.branch = shape.branch;
+  setup.computer_name = kComputerName;
+  setup.mac_address = kMacAddress;
+  setup.program_version = sg_GetProgramVersion();
+  setup.tick_times = run.tick_times;
+  if (run.tick_times.size() >= 2) {
+    setup.tick_step_seconds = static_cast<int>(run.tick_times[1].SerialSeconds() - run.tick_times[0].SerialSeconds());
+  }
+  setup.max_polls = shape.items / 200 + 10;
+  setup.service_database = run_suite.Path(run_suite.common);
+  return RunLeanQueue(copy, setup);
+}
+
+std::string LimitOutcome(const LeanResult& l) {
+  RunResult r;
+  r.statuses = l.statuses;
+  return Outcome(r);
+}
+
+// Compares the limit's branch and HQ databases with the run's, table by
+// table; prints the outcome. True when they are equal.
+bool CheckLimit(const EmbeddedSuite& run_suite, const EmbeddedSuite& copy) {
+  bool equal = true;
+  for (const std::string* f : {&run_suite.branch, &run_suite.hq}) {
+    const CompareResult c = CompareDatabases(run_suite.Path(*f), copy.Path(*f));
+    if (c.equal()) {
+      std::printf("  check: the limit's %s equals the run's (%d tables, %lld rows; RecID aside)\n", f->c_str(), c.tables,
+                  static_cast<long long>(c.rows));
+      continue;
+    }
+    equal = false;
+    std::printf("  check: the limit's %s DIFFERS from the run's in %zu table(s):\n", f->c_str(), c.differences.size());
+    for (const std::string& d : c.differences) std::printf("    %s\n", d.c_str());
+  }
+  std::fflush(stdout);
+  return equal;
 }
 
 void CopySuite(const EmbeddedSuite& suite, const std::string& to) {
@@ -274,6 +339,13 @@ int Main(int argc, char** argv) {
     CopySuite(suite, o.dir + "/floor");
     CopySuite(suite, o.dir + "/floor-ticks");
   }
+  EmbeddedSuite limit_suite = suite, limit_kept_suite = suite;
+  limit_suite.folder = o.dir + "/limit";
+  limit_kept_suite.folder = o.dir + "/limit-kept";
+  if (o.limit) {
+    CopySuite(suite, limit_suite.folder);
+    CopySuite(suite, limit_kept_suite.folder);
+  }
   std::printf("generated in %.1f s\n", Since(t0));
   std::fflush(stdout);
 
@@ -283,7 +355,8 @@ int Main(int argc, char** argv) {
   const std::string log_file = o.dir + "/statements.bin";
   if (o.floor && !statement_log.Open(log_file)) throw std::runtime_error("cannot write " + log_file);
   StatementRecorder* recorder = o.floor ? static_cast<StatementRecorder*>(&statement_log) : &counter;
-  const RunResult run = RunQueue(suite, o.shape, recorder, log, o.floor ? &statement_log : nullptr);
+  TransactionCounter transactions(recorder);
+  const RunResult run = RunQueue(suite, o.shape, &transactions, log, o.floor ? &statement_log : nullptr);
   statement_log.Close();
   if (log != nullptr) std::fclose(log);
   const int64_t peak = platform::PeakResidentBytes();
@@ -295,6 +368,9 @@ int Main(int argc, char** argv) {
               static_cast<double>(statements) / run.seconds, static_cast<long long>(statements),
               static_cast<double>(statements) / n, run.drained ? "" : " -- QUEUE NOT EMPTY");
   std::printf("  trigger outcome: %s\n", Outcome(run).c_str());
+  std::printf("  transactions committed: branch %lld, HQ %lld\n",
+              static_cast<long long>(transactions.commits(suite.branch)),
+              static_cast<long long>(transactions.commits(suite.hq)));
   std::printf("peak resident memory: %.1f MiB (target <= 64 MiB)\n", MiB(peak));
   std::fflush(stdout);
 
@@ -314,8 +390,39 @@ int Main(int argc, char** argv) {
     // The same statements with the connections closed where each tick closed
     // them: what the run cycle's reconnecting costs the database.
     replay("floor, reconnecting every tick", o.dir + "/floor-ticks", true);
-    fs::remove(log_file);
+    if (!o.keep) fs::remove(log_file);
     std::printf("  (target: run/floor <= 2.0)\n");
+  }
+
+  // ---- The limit ---------------------------------------------------------------
+  // The lean program on copies of the starting suite: first closing and
+  // opening its connections every poll, then keeping them (and its prepared
+  // statements) from poll to poll, as the engine's pooled connections do.
+  bool checked_equal = true;
+  if (o.limit) {
+    for (const bool kept : {false, true}) {
+      const EmbeddedSuite& copy = kept ? limit_kept_suite : limit_suite;
+      const LeanResult l = RunLimit(copy, suite, o.shape, run, kept);
+      std::printf("%s: %lld triggers in %.2f s wall, %.2f s processor; %.0f triggers/s (%d polls, %lld statements, "
+                  "%.1f per trigger; synchronous=%d, journal %s)%s\n",
+                  kept ? "limit, connections kept across polls" : "limit", static_cast<long long>(l.triggers),
+                  l.seconds, l.cpu_seconds, static_cast<double>(l.triggers) / l.seconds, l.polls,
+                  static_cast<long long>(l.statements),
+                  static_cast<double>(l.statements) / static_cast<double>(std::max<int64_t>(l.triggers, 1)),
+                  l.synchronous, l.journal_mode.c_str(), l.drained ? "" : " -- QUEUE NOT EMPTY");
+      std::printf("  trigger outcome: %s\n", LimitOutcome(l).c_str());
+      std::printf("  transactions committed: branch %lld, HQ %lld\n", static_cast<long long>(l.branch_commits),
+                  static_cast<long long>(l.hq_commits));
+      std::printf("%srun/limit throughput share: %.2f (processor %.2f%s)\n", kept ? "  " : "", l.seconds / run.seconds,
+                  l.cpu_seconds / run.cpu_seconds, kept ? "" : "; target >= 0.7");
+      if (!kept && o.floor) {
+        std::printf("  (the run also wrote the statement log for the floor, which costs it time: --no-floor times "
+                    "the run without it)\n");
+      }
+      std::fflush(stdout);
+      if (o.check && !CheckLimit(suite, copy)) checked_equal = false;
+      if (!o.keep) fs::remove_all(copy.folder);
+    }
   }
 
   // ---- Branch size -----------------------------------------------------------
@@ -329,6 +436,13 @@ int Main(int argc, char** argv) {
       t0 = SteadyClock::now();
       const EmbeddedSuite s = GenerateSuite(folder, shape, clock);
       const double gen = Since(t0);
+      EmbeddedSuite lean_suite = s, lean_kept_suite = s;
+      lean_suite.folder = folder + "-limit";
+      lean_kept_suite.folder = folder + "-limit-kept";
+      if (o.limit) {
+        CopySuite(s, lean_suite.folder);
+        CopySuite(s, lean_kept_suite.folder);
+      }
       StatementCounter c;
       const RunResult r = RunQueue(s, shape, &c, nullptr);
       wall.push_back(r.seconds / shape.items);
@@ -338,6 +452,17 @@ int Main(int argc, char** argv) {
                   static_cast<long long>(others), gen, shape.items, 1000 * wall.back(), 1000 * cpu.back(),
                   static_cast<double>(c.statements()) / shape.items, r.drained ? "" : " -- QUEUE NOT EMPTY");
       std::printf("  trigger outcome: %s\n", Outcome(r).c_str());
+      for (const bool kept : {false, true}) {
+        if (!o.limit) break;
+        const EmbeddedSuite& copy = kept ? lean_kept_suite : lean_suite;
+        const LeanResult l = RunLimit(copy, s, shape, r, kept);
+        std::printf("  %s: per trigger %.3f ms wall, %.3f ms processor; run/limit throughput share %.2f%s\n",
+                    kept ? "limit, connections kept" : "limit", 1000 * l.seconds / shape.items,
+                    1000 * l.cpu_seconds / shape.items, l.seconds / r.seconds, l.drained ? "" : " -- QUEUE NOT EMPTY");
+        std::fflush(stdout);
+        if (o.check && !CheckLimit(s, copy)) checked_equal = false;
+        if (!o.keep) fs::remove_all(copy.folder);
+      }
       std::fflush(stdout);
       if (!o.keep) fs::remove_all(folder);
     }
@@ -348,7 +473,7 @@ int Main(int argc, char** argv) {
     }
   }
   if (!o.keep) fs::remove_all(o.dir);
-  return 0;
+  return checked_equal ? 0 : 1;
 }
 
 }  // namespace
