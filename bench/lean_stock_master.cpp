@@ -1,5 +1,7 @@
 #include "bench/lean_stock_master.h"
 
+#include "db/sysgen.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -913,7 +915,7 @@ class Worker {
     for (const Row& r : rows) {
       const double rate = TaxRate(r.vat);
       const int dec = static_cast<int>(r.decimals);
-      const double incl = LeanRoundPrice(r.rounding, r.incl);
+      const double incl = sg_RoundPrice(r.rounding, r.incl);  // the program's own rule (pure arithmetic)
       const double excl = LeanRound(dec, incl / (rate / 100 + 1));
       const double diff = excl - base;
       const double mup = LeanRound(dec, base > 0 ? diff / base * 100 : 0);
@@ -1047,26 +1049,6 @@ double LeanRound(int digits, double value) {
   out[o] = '\0';
   const double r = std::strtod(out, nullptr);
   return negative ? -r : r;
-}
-
-double LeanRoundPrice(const std::string& rule, double price) {
-  if (price <= 0 || rule.size() != 1 || rule[0] < '1' || rule[0] > '9') return price;
-  const long long c = std::llround(LeanRound(0, price * 100));
-  if (c <= 0) return price;
-  const long long r = c % 100, d = c % 10;
-  long long a = 0;
-  switch (rule[0]) {
-    case '1': a = r > 0 ? 100 - r : 0; break;
-    case '2': a = (d == 0 || d == 5) ? 0 : 10 - d; break;
-    case '3': a = d > 0 ? 9 - d : -1; break;
-    case '4': a = d > 0 ? 10 - d : 0; break;
-    case '5': a = r < 50 ? 49 - r : 99 - r; break;
-    case '6': a = r < 50 ? 50 - r : 100 - r; break;
-    case '7': a = 99 - r; break;
-    case '8': a = r < 40 ? 40 - r : 90 - r; break;
-    case '9': a = 90 - r; break;
-  }
-  return static_cast<double>(c + a) / 100.0;
 }
 
 LeanResult RunLeanQueue(const EmbeddedSuite& suite, const LeanSetup& setup) {

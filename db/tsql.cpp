@@ -1557,19 +1557,26 @@ bool SameStatement(const Statement& a, const Statement& b) {
 
 }  // namespace
 
-// The text with each marker written as the parameter of its literal (:_bsN).
-std::string Parameters(const std::string& text) {
+// The text with each marker replaced by what `with` makes of its literal's
+// number.
+template <typename F>
+std::string EachMarker(const std::string& text, F with) {
   std::string out;
   size_t from = 0;
   for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
     const size_t end = text.find("\x01'", at + 2);
     if (end == std::string::npos) break;
     out.append(text, from, at - from);
-    out += ":_bs" + text.substr(at + 2, end - at - 2);
+    out += with(static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10)));
     from = end + 2;
   }
   out.append(text, from, std::string::npos);
   return out;
+}
+
+// The text with each marker written as the parameter of its literal (:_bsN).
+std::string Parameters(const std::string& text) {
+  return EachMarker(text, [](size_t n) { return ":_bs" + std::to_string(n); });
 }
 
 // Whether every literal of a text may become a parameter: a plain query or
@@ -1612,18 +1619,10 @@ bool Bind(const Statement& shape, Statement* out) {
 // The text with its markers taken out (each written \x02), their literal
 // numbers in `order`.
 std::string Skeleton(const std::string& text, std::vector<size_t>* order) {
-  std::string out;
-  size_t from = 0;
-  for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
-    const size_t end = text.find("\x01'", at + 2);
-    if (end == std::string::npos) break;
-    out.append(text, from, at - from);
-    out += '\x02';
-    order->push_back(static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10)));
-    from = end + 2;
-  }
-  out.append(text, from, std::string::npos);
-  return Trim(out);
+  return Trim(EachMarker(text, [&](size_t n) {
+    order->push_back(n);
+    return std::string(1, '\x02');
+  }));
 }
 
 // For IF EXISTS (SELECT ... FROM t WHERE c) UPDATE t SET ... WHERE c ELSE
