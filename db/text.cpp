@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "platform/platform.h"
 
 namespace bs {
 
@@ -31,11 +30,34 @@ std::string Upper(std::string_view s) {
 
 namespace {
 
+// The code point of the well-formed UTF-8 character at p[*at] (of n bytes),
+// moving *at past it; -1 when none starts there (a stray or missing
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF), *at
+// then undefined.
+int32_t NextCodePoint(const uint8_t* p, int32_t* at, int32_t n) {
+  const uint8_t b = p[*at];
+  int32_t len = 0, c = 0, min = 0;
+  if (b < 0x80) { len = 1; c = b; }
+  else if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; min = 0x80; }
+  else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; min = 0x800; }
+  else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; min = 0x10000; }
+  else return -1;
+  if (*at + len > n) return -1;
+  for (int32_t k = 1; k < len; ++k) {
+    const uint8_t cont = p[*at + k];
+    if ((cont & 0xC0) != 0x80) return -1;
+    c = (c << 6) | (cont & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+  *at += len;
+  return c;
+}
+
 // The next character of a UTF-8 text from byte i on, folded for a comparison
 // without regard to case (Unicode simple case folding, so 'É' and 'é' match
 // as 'E' and 'e' do). A byte that starts no valid character stands for
 // itself, offset past every code point so it never matches a character.
-UChar32 NextFolded(std::string_view s, size_t* i) {
+int32_t NextFolded(std::string_view s, size_t* i) {
   const auto u = static_cast<unsigned char>(s[*i]);
   if (u < 0x80) {
     ++*i;
@@ -44,14 +66,13 @@ UChar32 NextFolded(std::string_view s, size_t* i) {
   const auto* p = reinterpret_cast<const uint8_t*>(s.data());
   const auto n = static_cast<int32_t>(s.size());
   auto at = static_cast<int32_t>(*i);
-  UChar32 c = 0;
-  U8_NEXT(p, at, n, c);
+  const int32_t c = NextCodePoint(p, &at, n);
   if (c < 0) {
     ++*i;
     return 0x110000 + u;
   }
   *i = static_cast<size_t>(at);
-  return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+  return static_cast<int32_t>(platform::FoldCase(static_cast<char32_t>(c)));
 }
 
 }  // namespace
@@ -81,8 +102,7 @@ std::string PrintableText(std::string_view text) {
       ++i;
     } else {
       const int32_t start = i;
-      UChar32 c = 0;
-      U8_NEXT(p, i, n, c);
+      const int32_t c = NextCodePoint(p, &i, n);
       if (c < 0) {
         escape(b);  // one byte that starts no valid character; the next byte is looked at afresh
         i = start + 1;

@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <iphlpapi.h>
 #else
+#include <unicode/uchar.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -247,6 +248,29 @@ int CreateNewFile(const std::string& path, const std::string& text) {
   if (fd < 0) return error == EEXIST ? 1 : 2;
   const bool ok = WriteAll(fd, text);
   return ::close(fd) == 0 && ok ? 0 : 2;
+#endif
+}
+
+char32_t FoldCase(char32_t c) {
+#ifdef _WIN32
+  // The system's invariant lower-casing of the character's UTF-16 form.
+  wchar_t in[2], out[4];
+  int n = 0;
+  if (c < 0x10000) {
+    in[n++] = static_cast<wchar_t>(c);
+  } else {
+    const char32_t v = c - 0x10000;
+    in[n++] = static_cast<wchar_t>(0xD800 + (v >> 10));
+    in[n++] = static_cast<wchar_t>(0xDC00 + (v & 0x3FF));
+  }
+  const int m = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, in, n, out, 4, nullptr, nullptr, 0);
+  if (m == 1) return static_cast<char32_t>(out[0]);
+  if (m == 2 && out[0] >= 0xD800 && out[0] <= 0xDBFF) {
+    return 0x10000 + ((static_cast<char32_t>(out[0]) - 0xD800) << 10) + (static_cast<char32_t>(out[1]) - 0xDC00);
+  }
+  return c;
+#else
+  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 #endif
 }
 

@@ -42,6 +42,9 @@ bool StopSignalled();
 // that name takes the name; a folder of the file that is itself a symbolic
 // link is refused. 0: written; 1: the name is taken; 2: another failure.
 int CreateNewFile(const std::string& path, const std::string& text);
+// The simple case folding of a Unicode code point (what a comparison
+// without regard to case compares): 'É' and 'é' both give 'é'.
+char32_t FoldCase(char32_t c);
 // What tells one file from another at the same path (device and inode),
 // so that a file replaced under a name is noticed; empty when the file is
 // missing or the platform cannot tell.
