@@ -14,6 +14,8 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <iphlpapi.h>
+// windows.h names its own GetComputerNameA this way; ours is platform's.
+#undef GetComputerName
 #else
 #include <unicode/uchar.h>
 #include <dirent.h>
