@@ -255,7 +255,16 @@ int CreateNewFile(const std::string& path, const std::string& text) {
 
 char32_t FoldCase(char32_t c) {
 #ifdef _WIN32
-  // The system's invariant lower-casing of the character's UTF-16 form.
+  // Where simple case folding is not the lower case: the final sigma, and
+  // the Kelvin, Angstrom and Ohm signs.
+  switch (c) {
+    case 0x03C2: return 0x03C3;
+    case 0x212A: return U'k';
+    case 0x212B: return 0x00E5;
+    case 0x2126: return 0x03C9;
+    default: break;
+  }
+  // Otherwise the system's invariant lower-casing of its UTF-16 form.
   wchar_t in[2], out[4];
   int n = 0;
   if (c < 0x10000) {

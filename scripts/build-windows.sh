@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-pkgs=(g++-mingw-w64-x86-64-posix wine64 googletest libfmt-dev libcli11-dev tcl cmake ninja-build dpkg-dev)
+pkgs=(g++-mingw-w64-x86-64-posix wine64 googletest libfmt-dev libcli11-dev tcl cmake ninja-build dpkg-dev sqlite3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -38,4 +38,4 @@ cp -r /usr/include/fmt /usr/include/CLI "$deps/include/"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBS_WIN_DEPS="$deps" >/dev/null
-cmake --build build-windows -j2 --target branch-server
+cmake --build build-windows -j2 --target branch-server unit_tests

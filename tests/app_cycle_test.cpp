@@ -140,8 +140,7 @@ TEST_F(Cycle, StatementTraceFromTheCommandLineOrTheSettingsFile) {
   TfrmVBIS000& f = Form();
   f.FormShow({"01", "001"});
   EXPECT_TRUE(ui.Logged("Cannot open the statement trace " +
-                        (std::filesystem::path(FolderOf(dir.File(kDemoSettingsFile))) / "missing-folder/trace.sql")
-                            .string() +
+                        ResolvePath(FolderOf(dir.File(kDemoSettingsFile)), "missing-folder/trace.sql") +
                         "; no statement trace is written"));
   EXPECT_EQ(f.state(), State::kIdle);
   EXPECT_TRUE(ui.boxes.empty());
@@ -490,8 +489,10 @@ TEST_F(Cycle, ErrorListFolderIsItsOwnersOnly) {
     f.FormShow({"01", "001"});
     f.FormClose();
     EXPECT_FALSE(f.ErrorLogPath().empty());
+#ifndef _WIN32  // rights by mode bits; Windows keeps them in the folder's ACL
     EXPECT_TRUE((fs::status(logs).permissions() & fs::perms::all) == fs::perms::owner_all)
         << std::oct << static_cast<unsigned>(fs::status(logs).permissions());
+#endif
     EXPECT_TRUE(ui.boxes.empty());
   }
 }

@@ -36,7 +36,11 @@ TEST_F(SysGenTest, AddSqlModesAndBlankStatements) {
 
 // The branch database through each engine: the embedded one, and ODBC with
 // the SQLite ODBC driver (the code path of a real SQL Server site).
+#ifdef _WIN32
+const char* const kEngines[] = {"SQLite"};  // the Windows tests have no SQLite ODBC driver
+#else
 const char* const kEngines[] = {"SQLite", "SQLite3"};
+#endif
 
 TEST_F(SysGenTest, FailingBatchLeavesNothingAndReportsIt) {
   for (const char* engine : kEngines) {
@@ -60,9 +64,11 @@ TEST_F(SysGenTest, FailingBatchLeavesNothingAndReportsIt) {
     EXPECT_EQ(file,
               "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15') ;\r\n"
               "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14') ;");
+#ifndef _WIN32  // rights by mode bits; Windows keeps them in the folder's ACL
     EXPECT_EQ(std::filesystem::status(dir.File("SQLError.TXT")).permissions() &
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+#endif
     // The connection is usable afterwards, and a long driver message is cut.
     sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [" + std::string(300, 'Q') + "]) VALUES ('S', '15')");
     EXPECT_FALSE(sg_ExecSQL(c(), 1));
