@@ -33,7 +33,7 @@ int CreateDemo(const std::string& dir, const bs::MachineIdentity& m) {
     std::cerr << "Cannot create the demo suite in " << dir << ": " << s.message() << "\n";
     return 1;
   }
-  const std::string settings = dir + "/" + bs::kDemoSettingsFile;
+  const std::string settings = dir + bs::platform::Separator() + bs::kDemoSettingsFile;
   const std::string program = m.program_path.empty() ? std::string("branch-server") : m.program_path;
   std::cout << "Demo suite created in " << dir << " (company " << bs::kDemoCompany << ", branch " << bs::kDemoBranch
             << ").\n"
