@@ -219,12 +219,38 @@ volatile std::sig_atomic_t g_stop_signalled = 0;
 extern "C" void OnSignal(int) { g_stop_signalled = 1; }
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+volatile LONG g_stopped_cleanly = 0;
+
+// Runs on a thread of its own. For a closing console, log-off or shut-down
+// the process ends when this returns, so it waits (the system allows a few
+// seconds) for the trigger in hand to finish.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  g_stop_signalled = 1;
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+    for (int i = 0; i < 45 && g_stopped_cleanly == 0; ++i) ::Sleep(100);
+  }
+  return TRUE;
+}
+}  // namespace
+#endif
+
 void WatchStopSignals() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+#ifdef _WIN32
+  ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#endif
 }
 
 bool StopSignalled() { return g_stop_signalled != 0; }
+
+void StoppedCleanly() {
+#ifdef _WIN32
+  InterlockedExchange(&g_stopped_cleanly, 1);
+#endif
+}
 
 int CreateNewFile(const std::string& path, const std::string& text) {
 #ifdef _WIN32

@@ -34,9 +34,15 @@ bool FileExists(const std::string& path);
 char Separator();
 // Whether a window can be shown (on Linux: a display server is named).
 bool DisplayAvailable();
-// Watches SIGINT/SIGTERM from now on; StopSignalled() tells whether one came.
+// Watches SIGINT/SIGTERM from now on (on Windows also the console's Ctrl+C,
+// Ctrl+Break, close, log-off and shut-down events); StopSignalled() tells
+// whether one came.
 void WatchStopSignals();
 bool StopSignalled();
+// The program has finished what it had in hand after a stop. On Windows a
+// console that is closing waits for this (as long as the system allows)
+// before the process is ended; elsewhere it does nothing.
+void StoppedCleanly();
 // Creates `path` with `text` only when no file of that name exists (never
 // overwrites), readable and writable by its owner only. A symbolic link of
 // that name takes the name; a folder of the file that is itself a symbolic

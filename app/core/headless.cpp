@@ -48,6 +48,7 @@ int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options)
     sg_WriteLog(ctx, "Stop requested: the server stops.");
   }
   form.FormClose();
+  platform::StoppedCleanly();
   return code;
 }
 
