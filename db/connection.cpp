@@ -25,18 +25,21 @@ Status Connection::Traced(Status s) {
   return s;
 }
 
+void Connection::Sending(std::string_view sql) {
+  if (recorder_ != nullptr) recorder_->RecordCommand(recorder_tag_, sql);
+  if (trace_ != nullptr) trace_->Command(trace_name_, sql);
+}
+
 Status Connection::Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) {
   out->clear();
   if (!IsOpen()) return NotOpen();
-  if (recorder_ != nullptr) recorder_->RecordCommand(recorder_tag_, sql);
-  if (trace_ != nullptr) trace_->Command(trace_name_, sql);
+  Sending(sql);
   return Traced(DoQuery(sql, params, out));
 }
 
 Status Connection::Execute(std::string_view sql, const std::vector<Param>& params) {
   if (!IsOpen()) return NotOpen();
-  if (recorder_ != nullptr) recorder_->RecordCommand(recorder_tag_, sql);
-  if (trace_ != nullptr) trace_->Command(trace_name_, sql);
+  Sending(sql);
   return Traced(DoExecute(sql, params));
 }
 

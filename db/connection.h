@@ -155,6 +155,9 @@ class Connection {
   static std::vector<Param> WithLiterals(const std::vector<Param>& params, const std::vector<std::string>& literals);
 
  private:
+  // A command text goes to the recorder and the trace.
+  void Sending(std::string_view sql);
+  // A failure goes to the trace and, when of the moment, to the latch.
   Status Traced(Status s);
 
   StatementRecorder* recorder_ = nullptr;

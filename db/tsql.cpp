@@ -1511,21 +1511,26 @@ namespace {
 // statement of the program holds.
 std::string Marker(size_t i) { return "'\x01" + std::to_string(i) + "\x01'"; }
 
-// The text with each marker replaced by its literal.
-std::string PutBack(const std::string& text, const std::vector<const std::string*>& literals) {
+// The text with each marker replaced by what `with` makes of its literal's
+// number.
+template <typename F>
+std::string EachMarker(const std::string& text, F with) {
   std::string out;
   size_t from = 0;
   for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
     const size_t end = text.find("\x01'", at + 2);
     if (end == std::string::npos) break;
-    const size_t index = static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10));
-    if (index >= literals.size()) break;
     out.append(text, from, at - from);
-    out += *literals[index];
+    out += with(static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10)));
     from = end + 2;
   }
   out.append(text, from, std::string::npos);
   return out;
+}
+
+// The text with each marker replaced by its literal.
+std::string PutBack(const std::string& text, const std::vector<const std::string*>& literals) {
+  return EachMarker(text, [&](size_t n) { return n < literals.size() ? *literals[n] : std::string(); });
 }
 
 void PutBack(const Statement& shape, const std::vector<const std::string*>& literals, Statement* out) {
@@ -1556,23 +1561,6 @@ bool SameStatement(const Statement& a, const Statement& b) {
 }
 
 }  // namespace
-
-// The text with each marker replaced by what `with` makes of its literal's
-// number.
-template <typename F>
-std::string EachMarker(const std::string& text, F with) {
-  std::string out;
-  size_t from = 0;
-  for (size_t at = text.find("'\x01"); at != std::string::npos; at = text.find("'\x01", from)) {
-    const size_t end = text.find("\x01'", at + 2);
-    if (end == std::string::npos) break;
-    out.append(text, from, at - from);
-    out += with(static_cast<size_t>(std::strtoul(text.c_str() + at + 2, nullptr, 10)));
-    from = end + 2;
-  }
-  out.append(text, from, std::string::npos);
-  return out;
-}
 
 // The text with each marker written as the parameter of its literal (:_bsN).
 std::string Parameters(const std::string& text) {
@@ -1684,7 +1672,7 @@ struct TranslationCache::Impl {
   struct Entry {
     bool kept = false;  // false: statements of this shape are translated whole
     Statement shape;
-    std::optional<Statement> bound;  // the shape with its literals as parameters
+    std::shared_ptr<const Statement> bound;  // the shape with its literals as parameters
   };
   std::unordered_map<std::string, Entry> shapes;
 
@@ -1735,7 +1723,7 @@ struct TranslationCache::Impl {
           bound.kind = Statement::Kind::kUpdateElseInsert;
           bound.same_literals = std::move(pairs);
         }
-        entry.bound = std::move(bound);
+        entry.bound = std::make_shared<const Statement>(std::move(bound));
         Use(entry, literals, out);
       }
     }
@@ -1746,11 +1734,12 @@ struct TranslationCache::Impl {
   // The statement of a kept shape for these literals: the bound form with
   // their values, or the shape with the literals written in.
   static void Use(const Entry& entry, const std::vector<const std::string*>& literals, Statement* out) {
-    if (!entry.bound.has_value()) {
+    if (entry.bound == nullptr) {
       PutBack(entry.shape, literals, out);
       return;
     }
-    *out = *entry.bound;
+    *out = Statement{};
+    out->shape = entry.bound;
     out->literals.clear();
     out->literals.reserve(literals.size());
     for (const std::string* l : literals) out->literals.push_back(LiteralValue(*l));
@@ -1775,7 +1764,7 @@ Status RunScript(std::string_view text, const LocalDateTime& server_now, const s
   }
   bool produced = false;
   for (const auto& st : statements) {
-    Status s = RunStatement(st, params, st.literals, runner, last_rows, &produced);
+    Status s = RunStatement(st.shape != nullptr ? *st.shape : st, params, st.literals, runner, last_rows, &produced);
     if (!s.ok()) return s;
   }
   if (last_rows != nullptr && !produced) last_rows->clear();

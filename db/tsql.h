@@ -115,6 +115,10 @@ struct Statement {
   // outermost statement only; its branches and body share it.
   std::vector<std::string> literals;
   std::vector<std::pair<size_t, size_t>> same_literals;  // kUpdateElseInsert
+  // When set, the statement is this shape (the bound form a TranslationCache
+  // keeps, shared by every statement of the shape) run with `literals`; the
+  // other members are then empty.
+  std::shared_ptr<const Statement> shape;
 };
 
 // Translates one statement as SplitStatements cuts them. `server_now` is the

@@ -40,9 +40,7 @@ class RawDb {
 class ExactlyOnce : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (std::string(GetParam()) != "SQLite") {
-      ASSERT_TRUE(test::OdbcDriverRegistered(GetParam())) << GetParam() << " ODBC driver is not registered";
-    }
+    ASSERT_TRUE(test::EngineAvailable(GetParam()));
     f = std::make_unique<test::SuiteFixture>(GetParam());
     f->Exec("branch",
             "INSERT INTO SYSBrShare ([CO], [Branch], [SHSTK], [SHCRD], [SHDEB]) VALUES ('01', '001', '001', '001', "
@@ -241,8 +239,7 @@ TEST_P(ExactlyOnce, BranchWithoutTheJournalWarnsOnceAndWorksAsBefore) {
   EXPECT_EQ(LogCount("WARNING: the branch database has no SVRTrigJournal table"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ExactlyOnce, ::testing::Values("SQLite", test::kSqliteOdbcDriver),
-                         [](const auto& info) { return std::string(info.param) == "SQLite" ? "embedded" : "odbc"; });
+INSTANTIATE_TEST_SUITE_P(Engines, ExactlyOnce, ::testing::ValuesIn(test::kBothEngines), test::EngineTestName);
 
 TEST(JournalKeepDays, ComesFromTheSettingsFileWithinBounds) {
   test::TempDir dir;

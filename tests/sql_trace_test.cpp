@@ -22,9 +22,7 @@ std::string Sends(const std::string& connection, const std::string& text) {
 class SqlTraceTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (std::string(GetParam()) != "SQLite") {
-      ASSERT_TRUE(test::OdbcDriverRegistered(GetParam())) << GetParam() << " ODBC driver is not registered";
-    }
+    ASSERT_TRUE(test::EngineAvailable(GetParam()));
     f = std::make_unique<test::SuiteFixture>(GetParam());
     trace = f->dir.File("trace.sql");
   }
@@ -107,8 +105,7 @@ TEST_P(SqlTraceTest, KeepsPasswordsOut) {
   for (const char* key : {"Password=", "PWD=", "Pswd", "hq-secret"}) EXPECT_EQ(got.find(key), std::string::npos) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SqlTraceTest, ::testing::Values("SQLite", test::kSqliteOdbcDriver),
-                         [](const auto& info) { return std::string(info.param) == "SQLite" ? "embedded" : "odbc"; });
+INSTANTIATE_TEST_SUITE_P(Engines, SqlTraceTest, ::testing::ValuesIn(test::kBothEngines), test::EngineTestName);
 
 TEST(SqlTraceFile, AppendsOwnerOnlyAndStopsQuietlyWhenItCannotWrite) {
   test::TempDir dir;

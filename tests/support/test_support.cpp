@@ -31,6 +31,15 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
+std::string EngineTestName(const ::testing::TestParamInfo<const char*>& info) {
+  return std::string(info.param) == "SQLite" ? "embedded" : "odbc";
+}
+
+::testing::AssertionResult EngineAvailable(const std::string& connector) {
+  if (connector == "SQLite" || OdbcDriverRegistered(connector)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the " << connector << " ODBC driver is not registered";
+}
+
 TempDir::TempDir() {
   std::random_device rd;
   for (;;) {

@@ -2,6 +2,8 @@
 // embedded suite with a context whose clock stands still.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,14 @@ inline constexpr char kSqliteOdbcDriver[] = "SQLite3";
 
 // True when the ODBC driver manager lists a driver of that name.
 bool OdbcDriverRegistered(const std::string& name);
+
+// The embedded engine and the ODBC engine, for a test run once on each:
+// INSTANTIATE_TEST_SUITE_P(Engines, T, ::testing::ValuesIn(kBothEngines), EngineTestName).
+inline const char* const kBothEngines[] = {"SQLite", kSqliteOdbcDriver};
+std::string EngineTestName(const ::testing::TestParamInfo<const char*>& info);
+// Success when `connector` can run here: the embedded engine always, an
+// ODBC driver only when registered (the ODBC path must really run).
+::testing::AssertionResult EngineAvailable(const std::string& connector);
 
 // An embedded suite and a context for company "01", branch "001". The
 // context's five databases go through `connector`: "SQLite" for the embedded

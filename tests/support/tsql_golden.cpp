@@ -54,6 +54,7 @@ void Render(const tsql::Statement& st, const std::string& indent, std::string* o
       for (const std::string& a : st.after) *out += indent + "AFTER " + a + "\n";
       break;
     case tsql::Statement::Kind::kIfExists:
+    case tsql::Statement::Kind::kUpdateElseInsert:  // only of a connection's cache; rendered as its probe form
       *out += indent + (st.negate ? "IF NOT " : "IF ") + st.sql + "\n" + indent + "THEN\n";
       for (const auto& b : st.then_branch) Render(b, indent + "  ", out);
       if (!st.else_branch.empty()) {
