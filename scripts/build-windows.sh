@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-pkgs=(g++-mingw-w64-x86-64-posix wine64 googletest libfmt-dev libcli11-dev tcl cmake ninja-build dpkg-dev sqlite3)
+pkgs=(g++-mingw-w64-x86-64-posix wine64 googletest libfmt-dev libcli11-dev tcl gcc make cmake ninja-build dpkg-dev sqlite3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -195,6 +195,14 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     if (!unmarked.empty() && ctx.data.Corvane != nullptr) ctx.data.Corvane->Execute(unmarked);
     unmarked.clear();
   };
+  // Writes the current row's status to HQ; the previous row's mark goes now,
+  // this row's waits for the next row's work.
+  auto report = [&](const std::string& status, const std::string& message) {
+    const bool written = sc_UpdateTrigger(ctx, status, message, ctx.trig.RecID);
+    flush_mark();
+    if (written && journal) unmarked = jn_MarkSQL(ctx.trig);
+    return written;
+  };
   for (size_t r = 0; r < total; ++r) {
     // Asked to stop: the rows not reached stay pending for the next run.
     if (ctx.ui.StopRequested()) break;
@@ -213,12 +221,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     // Applied before, its status lost on the way: only the status goes to HQ.
     if (const JournalEntry* done = journal ? jn_Waiting(waiting, t) : nullptr; done != nullptr) {
       sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
-      if (!sc_UpdateTrigger(ctx, done->Status, done->ReturnMsg, t.RecID)) {
-        flush_mark();
-        return StatusNotWritten(t);
-      }
-      flush_mark();
-      unmarked = jn_MarkSQL(t);
+      if (!report(done->Status, done->ReturnMsg)) return StatusNotWritten(t);
       continue;
     }
 
@@ -251,12 +254,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       }
       sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
     }
-    if (!sc_UpdateTrigger(ctx, t.Status, message, t.RecID)) {
-      flush_mark();
-      return StatusNotWritten(t);
-    }
-    flush_mark();
-    if (journal) unmarked = jn_MarkSQL(t);
+    if (!report(t.Status, message)) return StatusNotWritten(t);
   }
   flush_mark();
   return Status::OK();
