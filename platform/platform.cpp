@@ -7,13 +7,18 @@
 #include <csignal>
 #include <vector>
 #include <cstdio>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #ifdef _WIN32
 #include <winsock2.h>
 #include <windows.h>
 #include <iphlpapi.h>
+#include <aclapi.h>
+#include <fcntl.h>
+#include <io.h>
 // windows.h names its own GetComputerNameA this way; ours is platform's.
 #undef GetComputerName
 #else
@@ -90,6 +95,117 @@ std::string ProgramPath() {
 #endif
 }
 
+
+#ifdef _WIN32
+namespace {
+
+// The access list of the program's private files and folders: one entry,
+// full access for the account the program runs as (the service account
+// under the service manager), nothing inherited from the folder above.
+class OwnerOnlyAccess {
+ public:
+  // `inherit`: for a folder, whose new files and folders take the entry.
+  explicit OwnerOnlyAccess(bool inherit = false) {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user_.resize(size);
+    const bool have_user = size > 0 && ::GetTokenInformation(token, TokenUser, user_.data(), size, &size);
+    ::CloseHandle(token);
+    if (!have_user) return;
+    PSID sid = User();
+    acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + ::GetLengthSid(sid));
+    auto* acl = reinterpret_cast<PACL>(acl_.data());
+    const DWORD flags = inherit ? (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE) : 0;
+    ok_ = ::InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) &&
+          ::AddAccessAllowedAceEx(acl, ACL_REVISION, flags, FILE_ALL_ACCESS, sid) &&
+          ::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+          ::SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) &&
+          ::SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    attributes_.nLength = sizeof attributes_;
+    attributes_.lpSecurityDescriptor = &descriptor_;
+    attributes_.bInheritHandle = FALSE;
+  }
+  OwnerOnlyAccess(const OwnerOnlyAccess&) = delete;
+  OwnerOnlyAccess& operator=(const OwnerOnlyAccess&) = delete;
+
+  bool ok() const { return ok_; }
+  PSID User() { return reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid; }
+  // For creating: the new object gets the list at once.
+  SECURITY_ATTRIBUTES* Attributes() { return ok_ ? &attributes_ : nullptr; }
+  // Replaces the access list of the object open as `h` (opened with
+  // WRITE_DAC).
+  bool Apply(HANDLE h) {
+    return ok_ && ::SetSecurityInfo(h, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, reinterpret_cast<PACL>(acl_.data()), nullptr) == ERROR_SUCCESS;
+  }
+
+ private:
+  std::vector<unsigned char> user_;
+  std::vector<unsigned char> acl_;
+  SECURITY_DESCRIPTOR descriptor_{};
+  SECURITY_ATTRIBUTES attributes_{};
+  bool ok_ = false;
+};
+
+// Whether `h` is a plain file on disk, reached without a link (the handle
+// was opened with FILE_FLAG_OPEN_REPARSE_POINT, so a link is the link itself).
+bool IsPlainFile(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
+         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// Opens `path` without following a link; INVALID_HANDLE_VALUE on failure.
+HANDLE OpenNoFollow(const std::string& path, DWORD access, DWORD disposition, SECURITY_ATTRIBUTES* attributes,
+                    DWORD extra_flags = 0) {
+  return ::CreateFileW(fs::path(path).wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       attributes, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | extra_flags,
+                       nullptr);
+}
+
+// All of `text` to `h`; false on a failed or short write.
+bool WriteAll(HANDLE h, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
+    if (!::WriteFile(h, text.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+// Whether the object open as `h` belongs to the program's account (its
+// owner is the account, or the account's default owner for new objects).
+bool OwnedByUs(HANDLE h, OwnerOnlyAccess& access) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (::GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr, &sd) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  bool ours = owner != nullptr && ::EqualSid(owner, access.User());
+  if (!ours && owner != nullptr) {
+    HANDLE token = nullptr;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+      DWORD size = 0;
+      ::GetTokenInformation(token, TokenOwner, nullptr, 0, &size);
+      std::vector<unsigned char> buffer(size);
+      if (size > 0 && ::GetTokenInformation(token, TokenOwner, buffer.data(), size, &size)) {
+        ours = ::EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner);
+      }
+      ::CloseHandle(token);
+    }
+  }
+  ::LocalFree(sd);
+  return ours;
+}
+
+}  // namespace
+#endif
+
 #ifndef _WIN32
 namespace {
 
@@ -112,11 +228,13 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 bool WriteOwnerOnlyFile(const std::string& path, const std::string& text) {
 #ifdef _WIN32
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+  // Opened without truncating: only a plain file is narrowed, emptied and
+  // written.
+  OwnerOnlyAccess access;
+  const HANDLE h = OpenNoFollow(path, GENERIC_WRITE | WRITE_DAC | READ_CONTROL, OPEN_ALWAYS, access.Attributes());
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = IsPlainFile(h) && access.Apply(h) && ::SetEndOfFile(h) && WriteAll(h, text);
+  return ::CloseHandle(h) && ok;
 #else
   // O_NOFOLLOW: a link planted at the name is refused, not written through.
   // O_NONBLOCK: a pipe planted there fails at once instead of waiting for a
@@ -132,8 +250,12 @@ bool WriteOwnerOnlyFile(const std::string& path, const std::string& text) {
 
 bool MakeOwnerOnly(const std::string& path) {
 #ifdef _WIN32
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(path, ec));
+  OwnerOnlyAccess access;
+  const HANDLE h = OpenNoFollow(path, WRITE_DAC | READ_CONTROL, OPEN_EXISTING, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = IsPlainFile(h) && access.Apply(h);
+  ::CloseHandle(h);
+  return ok;
 #else
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -162,10 +284,31 @@ bool EnsurePrivateFolder(const std::string& folder_path, std::string* why) {
   const fs::path folder(path);
   if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
 #ifdef _WIN32
-  if (fs::is_symlink(fs::symlink_status(folder, ec))) return fail("it is a symbolic link");
-  fs::create_directory(folder, ec);
-  if (!fs::is_directory(fs::symlink_status(folder, ec))) return fail("it cannot be created or is not a folder");
-  return true;
+  OwnerOnlyAccess access(true);
+  const std::wstring wide = folder.wstring();
+  if (!::CreateDirectoryW(wide.c_str(), access.Attributes()) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return fail("it cannot be created");
+  }
+  // The folder itself, not what a link at its name points to.
+  HANDLE h = ::CreateFileW(wide.c_str(), READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const bool may_narrow = h != INVALID_HANDLE_VALUE;
+  if (!may_narrow) {
+    h = ::CreateFileW(wide.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return fail("it cannot be opened");
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool have_info = ::GetFileInformationByHandle(h, &info);
+  std::string problem;
+  if (!have_info) problem = "it cannot be opened";
+  else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) problem = "it is a symbolic link";
+  else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) problem = "it is not a folder";
+  // A folder of another account keeps its rights, as only its owner may
+  // change them.
+  else if (may_narrow && OwnedByUs(h, access) && !access.Apply(h)) problem = "its rights cannot be narrowed";
+  ::CloseHandle(h);
+  return problem.empty() ? true : fail(problem);
 #else
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return fail(SystemReason(errno));
   // Opened without following a link, so the rights checked and narrowed are
@@ -256,11 +399,16 @@ int CreateNewFile(const std::string& path, const std::string& text) {
 #ifdef _WIN32
   std::error_code ec;
   const fs::path p(path);
-  if (fs::exists(fs::symlink_status(p, ec))) return 1;
   if (p.has_parent_path() && fs::is_symlink(fs::symlink_status(p.parent_path(), ec))) return 2;
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return out ? 0 : 2;
+  // CREATE_NEW fails on any name that is taken, a link included.
+  OwnerOnlyAccess access;
+  const HANDLE h = OpenNoFollow(path, GENERIC_WRITE, CREATE_NEW, access.Attributes());
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? 1 : 2;
+  }
+  const bool ok = access.ok() && WriteAll(h, text);
+  return ::CloseHandle(h) && ok ? 0 : 2;
 #else
   // The file is created inside its folder as opened here, and neither the
   // folder nor the file is reached through a link: a folder swapped for a
@@ -313,8 +461,16 @@ char32_t FoldCase(char32_t c) {
 
 std::string FileIdentity(const std::string& path) {
 #ifdef _WIN32
-  (void)path;
-  return {};
+  // The volume's serial number and the file's index on it.
+  const HANDLE h = ::CreateFileW(fs::path(path).wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = ::GetFileInformationByHandle(h, &info);
+  ::CloseHandle(h);
+  if (!ok) return {};
+  return std::to_string(info.dwVolumeSerialNumber) + ":" +
+         std::to_string((static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 #else
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
@@ -325,9 +481,23 @@ std::string FileIdentity(const std::string& path) {
 
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
 #ifdef _WIN32
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) return nullptr;
-  return std::fopen(path.c_str(), "ab");
+  // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end.
+  OwnerOnlyAccess access;
+  const HANDLE h = OpenNoFollow(path, FILE_APPEND_DATA | SYNCHRONIZE | WRITE_DAC | READ_CONTROL, OPEN_ALWAYS,
+                                access.Attributes());
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (!IsPlainFile(h) || !access.Apply(h)) {
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* f = ::_fdopen(fd, "ab");
+  if (f == nullptr) ::_close(fd);
+  return f;
 #else
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
@@ -335,6 +505,181 @@ std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
   std::FILE* f = ::fdopen(fd, "ab");
   if (f == nullptr) ::close(fd);
   return f;
+#endif
+}
+
+std::string NativeLineEnds(std::string_view text) {
+#ifdef _WIN32
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+#else
+  return std::string(text);
+#endif
+}
+
+#ifdef _WIN32
+namespace {
+
+// The reason the last system call failed, as the system words it.
+std::string LastErrorText() {
+  const DWORD error = ::GetLastError();
+  char* text = nullptr;
+  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = n > 0 ? std::string(text, n) : "system error " + std::to_string(error);
+  ::LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+  return reason;
+}
+
+// The service manager calls ServiceMain and the control handler with no
+// room for a context of ours, so the one service this process runs is kept
+// here, as the signal flag is.
+struct RunningService {
+  std::string name;
+  const std::function<int()>* body = nullptr;
+  int exit_code = 0;
+  bool started = false;
+  SERVICE_STATUS_HANDLE handle = nullptr;
+  SERVICE_STATUS status{};
+  std::atomic<bool> body_done{false};
+};
+RunningService* g_service = nullptr;
+
+void ReportService(DWORD state, DWORD wait_hint = 0) {
+  SERVICE_STATUS& s = g_service->status;
+  s.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
+  s.dwCurrentState = state;
+  s.dwControlsAccepted = state == SERVICE_RUNNING ? (SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN) : 0;
+  s.dwWaitHint = wait_hint;
+  s.dwCheckPoint = (state == SERVICE_RUNNING || state == SERVICE_STOPPED) ? 0 : s.dwCheckPoint + 1;
+  if (state == SERVICE_STOPPED && g_service->exit_code != 0) {
+    s.dwWin32ExitCode = ERROR_SERVICE_SPECIFIC_ERROR;
+    s.dwServiceSpecificExitCode = static_cast<DWORD>(g_service->exit_code);
+  }
+  ::SetServiceStatus(g_service->handle, &s);
+}
+
+DWORD WINAPI OnServiceControl(DWORD control, DWORD, void*, void*) {
+  switch (control) {
+    case SERVICE_CONTROL_STOP:
+    case SERVICE_CONTROL_SHUTDOWN:
+      g_stop_signalled = 1;
+      return NO_ERROR;
+    case SERVICE_CONTROL_INTERROGATE:
+      return NO_ERROR;
+    default:
+      return ERROR_CALL_NOT_IMPLEMENTED;
+  }
+}
+
+void WINAPI ServiceMain(DWORD, LPSTR*) {
+  g_service->handle = ::RegisterServiceCtrlHandlerExA(g_service->name.c_str(), OnServiceControl, nullptr);
+  if (g_service->handle == nullptr) return;
+  g_service->started = true;
+  ReportService(SERVICE_START_PENDING, 10000);
+  ReportService(SERVICE_RUNNING);
+  // Once a stop is asked for, the service manager hears every few seconds
+  // that the trigger in hand is still being finished.
+  std::thread keeper([] {
+    bool stopping = false;
+    while (!g_service->body_done) {
+      if (g_stop_signalled != 0) {
+        ReportService(SERVICE_STOP_PENDING, 10000);
+        stopping = true;
+      }
+      for (int i = 0; i < (stopping ? 30 : 2) && !g_service->body_done; ++i) ::Sleep(100);
+    }
+  });
+  g_service->exit_code = (*g_service->body)();
+  g_service->body_done = true;
+  keeper.join();
+  ReportService(SERVICE_STOPPED);
+}
+
+}  // namespace
+#endif
+
+bool RunAsService(const std::string& name, const std::function<int()>& body, int* exit_code, std::string* why) {
+#ifdef _WIN32
+  RunningService service;
+  service.name = name;
+  service.body = &body;
+  g_service = &service;
+  std::vector<char> name_buffer(name.begin(), name.end());
+  name_buffer.push_back('\0');
+  SERVICE_TABLE_ENTRYA table[] = {{name_buffer.data(), ServiceMain}, {nullptr, nullptr}};
+  // Returns once the service has stopped.
+  const bool dispatched = ::StartServiceCtrlDispatcherA(table);
+  const std::string reason = dispatched ? std::string() : LastErrorText();
+  g_service = nullptr;
+  if (dispatched && service.started) {
+    *exit_code = service.exit_code;
+    return true;
+  }
+  if (why != nullptr) *why = dispatched ? "the service could not register its control handler" : reason;
+  return false;
+#else
+  (void)name;
+  (void)body;
+  (void)exit_code;
+  if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
+  return false;
+#endif
+}
+
+bool InstallService(const std::string& name, const std::string& display_name, const std::string& command_line,
+                    std::string* why) {
+#ifdef _WIN32
+  const SC_HANDLE manager = ::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE);
+  if (manager == nullptr) {
+    if (why != nullptr) *why = LastErrorText();
+    return false;
+  }
+  const SC_HANDLE service = ::CreateServiceA(manager, name.c_str(), display_name.c_str(), SERVICE_ALL_ACCESS,
+                                             SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
+                                             command_line.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (service == nullptr && why != nullptr) *why = LastErrorText();
+  if (service != nullptr) ::CloseServiceHandle(service);
+  ::CloseServiceHandle(manager);
+  return service != nullptr;
+#else
+  (void)name;
+  (void)display_name;
+  (void)command_line;
+  if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
+  return false;
+#endif
+}
+
+bool RemoveService(const std::string& name, std::string* why) {
+#ifdef _WIN32
+  const SC_HANDLE manager = ::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+  if (manager == nullptr) {
+    if (why != nullptr) *why = LastErrorText();
+    return false;
+  }
+  const SC_HANDLE service = ::OpenServiceA(manager, name.c_str(), DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS);
+  bool ok = service != nullptr;
+  if (ok) {
+    SERVICE_STATUS status;
+    ::ControlService(service, SERVICE_CONTROL_STOP, &status);  // refused when it is not running
+    ok = ::DeleteService(service);
+  }
+  if (!ok && why != nullptr) *why = LastErrorText();
+  if (service != nullptr) ::CloseServiceHandle(service);
+  ::CloseServiceHandle(manager);
+  return ok;
+#else
+  (void)name;
+  if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
+  return false;
 #endif
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace bs::platform {
 
@@ -15,6 +17,11 @@ std::string GetMacAddress();
 std::string GetComputerName();
 // Full path of the running program.
 std::string ProgramPath();
+// "Its owner only", here and below: on Linux rights 0600 (folders 0700); on
+// Windows a protected access list with one entry, full access for the
+// account the program runs as (the service account under the service
+// manager), nothing inherited.
+//
 // Creates (or replaces) a text file that only its owner may read and write.
 // A symbolic link or anything but a plain file at `path` is refused (false),
 // never written through.
@@ -51,14 +58,40 @@ int CreateNewFile(const std::string& path, const std::string& text);
 // The simple case folding of a Unicode code point (what a comparison
 // without regard to case compares): 'É' and 'é' both give 'é'.
 char32_t FoldCase(char32_t c);
-// What tells one file from another at the same path (device and inode),
-// so that a file replaced under a name is noticed; empty when the file is
-// missing or the platform cannot tell.
+// What tells one file from another at the same path (device and inode; on
+// Windows volume serial number and file index), so that a file replaced
+// under a name is noticed; empty when the file is missing or the platform
+// cannot tell.
 std::string FileIdentity(const std::string& path);
 // Opens `path` for appending, creating it if need be, readable and writable
 // by its owner only (an older file's wider rights are narrowed). Null when
 // the file cannot be opened or `path` is a symbolic link; the caller closes
 // the stream.
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path);
+
+// `text` with each line feed written as the platform's text files end a
+// line: carriage return and line feed on Windows, unchanged elsewhere.
+std::string NativeLineEnds(std::string_view text);
+
+// ---- The Windows service manager (elsewhere every call fails with a reason).
+
+// When the service manager started this program as the service `name`:
+// reports it running, runs `body` on the service's thread, makes a stop or
+// shut-down control ask the body to stop (StopSignalled) while the service
+// reports "stop pending" until the body returns, then reports it stopped
+// with the body's exit code in `*exit_code`. True once the service has run;
+// false, with the reason in `why`, when the program was not started by the
+// service manager.
+bool RunAsService(const std::string& name, const std::function<int()>& body, int* exit_code, std::string* why);
+// Registers the service `name` (shown as `display_name`), started at boot
+// with `command_line` (the program's full path first) under the local system
+// account. False, with the reason in `why`, when the service manager refuses
+// it (for example without administrator rights, or the name is taken).
+bool InstallService(const std::string& name, const std::string& display_name, const std::string& command_line,
+                    std::string* why);
+// Asks the service `name` to stop when it runs and removes it (the service
+// manager deletes it once it has stopped). False, with the reason in `why`,
+// when there is no such service or it may not be removed.
+bool RemoveService(const std::string& name, std::string* why);
 
 }  // namespace bs::platform

@@ -3,14 +3,19 @@
 # them under Wine in a fresh prefix: the unit tests and scenario files on the
 # embedded engine (the SQLite ODBC driver is not part of the Windows build),
 # then a demo tick whose trigger statuses and branch rows must equal those of
-# the Linux program (build/branch-server, made by scripts/test.sh).
+# the Linux program (build/branch-server, made by scripts/test.sh), and last
+# the program installed, started, stopped and removed as a Windows service.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-windows.sh
 wine=/usr/lib/wine/wine64
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
-trap 'rm -rf "$WINEPREFIX" "$work"' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
+wineserver=/usr/lib/wine/wineserver
+# One Wine "boot" for the whole run: a prefix that starts again would start
+# the installed service again, as a machine does at boot.
+"$wineserver" -p
 work=$(mktemp -d)
 
 echo "== unit tests and scenario files under Wine"
@@ -34,3 +39,34 @@ if ! diff <(outcome "$work/linux") <(outcome "$work/win"); then
   exit 1
 fi
 echo "The demo tick ends the same on Windows and Linux ($(sqlite3 "$work/win/hq.db" "SELECT COUNT(*) FROM SVRTrig") triggers)."
+
+echo "== the program as a Windows service"
+"$wine" build-windows/branch-server.exe --create-demo "Z:$work/svc" >/dev/null
+"$wine" build-windows/branch-server.exe --install-service --service-name BranchServerTest \
+  --settings "Z:$work/svc/branch-server.ini" 01 001 >/dev/null
+"$wine" sc start BranchServerTest >/dev/null
+log="$work/svc/branch-server.log"
+state() { "$wine" sc query BranchServerTest | sed -n 's/ *STATE *: *[0-9]* *//p' | tr -d '\r'; }
+for _ in $(seq 60); do
+  grep -qs "Processing : .*/.* - \[STKMST\]" "$log" && [ "$(sqlite3 "$work/svc/hq.db" \
+    "SELECT COUNT(*) FROM SVRTrig WHERE Status = '0'")" = "$(sqlite3 "$work/linux/hq.db" \
+    "SELECT COUNT(*) FROM SVRTrig WHERE Status = '0'")" ] && break
+  sleep 0.5
+done
+[ "$(state)" = RUNNING ] || { echo "The service is not running: $(state)" >&2; cat "$log" >&2; exit 1; }
+"$wine" sc stop BranchServerTest >/dev/null
+for _ in $(seq 60); do [ "$(state)" = STOPPED ] && break; sleep 0.5; done
+[ "$(state)" = STOPPED ] || { echo "The service did not stop: $(state)" >&2; exit 1; }
+if ! tail -n 1 "$log" | grep -q $'\] Stop requested: the server stops.\r$'; then
+  echo "The service's log does not end with its stop, in Windows lines:" >&2; tail -n 3 "$log" | od -c >&2; exit 1
+fi
+if grep -qv $'\r$' "$log"; then echo "The service's log has a line that does not end in CR LF." >&2; exit 1; fi
+ls "$work/svc/LOGS/"*BranchSvr.txt >/dev/null
+if ! diff <(sqlite3 "$work/linux/hq.db" "SELECT RecID, Status, ReturnMsg FROM SVRTrig ORDER BY RecID") \
+          <(sqlite3 "$work/svc/hq.db" "SELECT RecID, Status, ReturnMsg FROM SVRTrig ORDER BY RecID"); then
+  echo "The service's triggers ended otherwise than the Linux program's (above: Linux <, service >)." >&2
+  exit 1
+fi
+"$wine" build-windows/branch-server.exe --remove-service --service-name BranchServerTest >/dev/null
+if "$wine" sc query BranchServerTest >/dev/null 2>&1; then echo "The service was not removed." >&2; exit 1; fi
+echo "The service ran its tick, stopped on request with its log in Windows lines, and was removed."

@@ -14,6 +14,7 @@
 #include "app/core/service_settings.h"
 #include "app/core/vbis000.h"
 #include "db/sqlite_connection.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 
 namespace bs {
@@ -568,10 +569,14 @@ TEST_F(Cycle, ErrorListFileHoldsOneEntryALine) {
   ctx->ErrorList = {"[SysGen] Error Reading SysTax \r\rno such table", "DEMO\n[05/31-14:02:11] forged\x1b[2J",
                     "Caf\xC3\xA9 \xE2\x82\xAC"};
   f.FormClose();
+  // Lines end as the platform's text files end them (CR LF on Windows).
   EXPECT_EQ(test::ReadFile(f.ErrorLogPath()),
-            "[SysGen] Error Reading SysTax \n  \n  no such table\n"
-            "DEMO\n  [05/31-14:02:11] forged\\x1B[2J\n"
-            "Caf\xC3\xA9 \xE2\x82\xAC\n");
+            platform::NativeLineEnds("[SysGen] Error Reading SysTax \n  \n  no such table\n"
+                                     "DEMO\n  [05/31-14:02:11] forged\\x1B[2J\n"
+                                     "Caf\xC3\xA9 \xE2\x82\xAC\n"));
+#ifdef _WIN32
+  EXPECT_EQ(test::ReadFile(f.ErrorLogPath()).substr(0, 36), "[SysGen] Error Reading SysTax \r\n  \r\n");
+#endif
 }
 
 }  // namespace

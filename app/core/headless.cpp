@@ -16,6 +16,21 @@ void StreamUi::ShowWarning(const std::string& text) { boxes_ << "WARNING: " << P
 void StreamUi::ErrorListed(const std::string& text) { boxes_ << "ERROR: " << PrintableText(text) << std::endl; }
 bool StreamUi::StopRequested() const { return platform::StopSignalled(); }
 
+AppendFileBuf::~AppendFileBuf() { std::fclose(file_); }
+
+AppendFileBuf::int_type AppendFileBuf::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char ch = traits_type::to_char_type(c);
+  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize AppendFileBuf::xsputn(const char* s, std::streamsize n) {
+  const std::string text = platform::NativeLineEnds(std::string_view(s, static_cast<size_t>(n)));
+  return std::fwrite(text.data(), 1, text.size(), file_) == text.size() ? n : 0;
+}
+
+int AppendFileBuf::sync() { return std::fflush(file_) == 0 ? 0 : -1; }
+
 int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options) {
   form.FormShow(options.args);
   if (!form.StartupDone()) {

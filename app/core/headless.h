@@ -3,7 +3,9 @@
 // SIGINT/SIGTERM end the run after the trigger in hand.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,25 @@ class StreamUi : public Ui {
  private:
   std::ostream& log_;
   std::ostream& boxes_;
+};
+
+// The stream buffer of a log file the program appends to (the service's,
+// which has no console): every line ends as the platform's text files end
+// a line, and each flush reaches the file. Owns and closes `file`.
+class AppendFileBuf : public std::streambuf {
+ public:
+  explicit AppendFileBuf(std::FILE* file) : file_(file) {}
+  ~AppendFileBuf() override;
+  AppendFileBuf(const AppendFileBuf&) = delete;
+  AppendFileBuf& operator=(const AppendFileBuf&) = delete;
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  std::FILE* file_;
 };
 
 struct HeadlessOptions {

@@ -389,10 +389,12 @@ void TfrmVBIS000::FormClose() {
   if (error_list_created_) {
     // LOGS is created when missing, for its owner only; an earlier file is
     // never replaced, and neither LOGS nor a file in it is reached through a
-    // symbolic link. One entry a line; an entry's further lines indented.
+    // symbolic link. One entry a line (lines end as the platform's text files
+    // end them); an entry's further lines indented.
     const std::string folder = WithSeparator(ctx_.WorkFolder.empty() ? ctx_.ProgramFolder : ctx_.WorkFolder) + "LOGS";
     std::string text;
     for (const auto& line : ctx_.ErrorList) text += PrintableText(line) + "\n";
+    text = platform::NativeLineEnds(text);
     std::string why;
     if (!platform::EnsurePrivateFolder(folder, &why)) {
       ctx_.ui.ShowError("Cannot use folder " + folder + " for the error list: " + why);
