@@ -71,6 +71,12 @@ double Value::AsFloat() const {
   return 0;
 }
 
+const Value& RowSet::At(size_t row, std::string_view column) const {
+  static const Value kNull;
+  const int c = Find(column);
+  return c < 0 || row >= rows.size() ? kNull : rows[row][static_cast<size_t>(c)];
+}
+
 int RowSet::Find(std::string_view name) const {
   for (size_t c = 0; c < columns.size(); ++c) {
     if (EqualsNoCase(columns[c], name)) return static_cast<int>(c);

@@ -42,6 +42,9 @@ class RowSet {
 
   // Index of a column by name, without regard to letter case; -1 if absent.
   int Find(std::string_view name) const;
+  // The value of a column in a row; NULL when the column is absent. For many
+  // lookups in one result, Find the column once instead.
+  const Value& At(size_t row, std::string_view column) const;
   size_t size() const { return rows.size(); }
   bool empty() const { return rows.empty(); }
   void clear() { columns.clear(); kinds.clear(); rows.clear(); }

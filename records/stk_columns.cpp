@@ -180,6 +180,118 @@ constexpr ColumnDef kSTKBalance[] = {
     {"SplitQty", ColKind::kDouble, "0"},
 };
 
+constexpr ColumnDef kSTKPrice[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"PriceCode", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"FromDate", ColKind::kText},
+    {"ToDate", ColKind::kText},
+    {"Excl", ColKind::kDouble},
+    {"Incl", ColKind::kDouble},
+    {"MUP", ColKind::kDouble},
+    {"GP", ColKind::kDouble},
+    {"DiscP", ColKind::kDouble},
+    {"DiscV", ColKind::kDouble},
+    {"MaxDiscP", ColKind::kDouble},
+    {"MaxDiscV", ColKind::kDouble},
+    {"MinGP", ColKind::kDouble},
+    {"PriceRule", ColKind::kText},
+    {"Rounding", ColKind::kText},
+    {"DefaultMUP", ColKind::kDouble},
+    {"DefaultGP", ColKind::kDouble},
+    {"CCYExcl", ColKind::kDouble},
+    {"CCYIncl", ColKind::kDouble},
+    {"CCYCode", ColKind::kText},
+    {"CCYRateDate", ColKind::kText},
+    {"CCYRate", ColKind::kDouble},
+    {"Version", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKDocPreAuth[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"TxTp", ColKind::kText},
+    {"Status", ColKind::kText},
+    {"Account", ColKind::kText},
+    {"Name", ColKind::kText},
+    {"TranDate", ColKind::kText},
+    {"Amount", ColKind::kDouble},
+    {"Reason", ColKind::kText},
+    {"GRVNo", ColKind::kInt},
+    {"GRVDate", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+    {"GRVTotal", ColKind::kDouble},
+};
+
+constexpr ColumnDef kSTKPrChgHdr[] = {
+    {"CO", ColKind::kText},
+    {"BRANCH", ColKind::kText},
+    {"PRCHGNO", ColKind::kText},
+    {"DESCRIPTION", ColKind::kText},
+    {"ACCOUNT", ColKind::kText},
+    {"NAME", ColKind::kText},
+    {"DATECOSTUPD", ColKind::kText},
+    {"DATESELLUPD", ColKind::kText},
+    {"COSTSTATUS", ColKind::kText},
+    {"SELLSTATUS", ColKind::kText},
+    {"DTODATE", ColKind::kText},
+    {"DTOTIME", ColKind::kText},
+    {"DTOUSER", ColKind::kText},
+    {"DTOMACID", ColKind::kText},
+    {"DEBCOMPANY", ColKind::kText},
+    {"DEBBRANCH", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKPrChgDet[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"PRChgNo", ColKind::kText},
+    {"Account", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"Description1", ColKind::kText},
+    {"OldCostExcl", ColKind::kDouble},
+    {"NewCostExcl", ColKind::kDouble},
+    {"OldSellExcl", ColKind::kDouble},
+    {"NewSellExcl", ColKind::kDouble},
+    {"PRCode", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+    {"OlddealExcl", ColKind::kDouble},
+    {"NewdealExcl", ColKind::kDouble},
+    {"DealprCode", ColKind::kText},
+    {"Variant", ColKind::kText},
+    {"OldRebate", ColKind::kDouble},
+    {"NewRebate", ColKind::kDouble},
+    {"OldCostIncl", ColKind::kDouble},
+    {"NewCostIncl", ColKind::kDouble},
+    {"OldsellIncl", ColKind::kDouble},
+    {"NewsellIncl", ColKind::kDouble},
+    {"OlddealIncl", ColKind::kDouble},
+    {"NewdealIncl", ColKind::kDouble},
+    {"VATCode", ColKind::kText},
+    {"VATRate", ColKind::kDouble},
+    {"Units", ColKind::kInt},
+    {"Purchaseitem", ColKind::kText},
+    {"ExpprCode", ColKind::kText},
+    {"OldexpExcl", ColKind::kDouble},
+    {"OldexpIncl", ColKind::kDouble},
+    {"NewexpExcl", ColKind::kDouble},
+    {"NewexpIncl", ColKind::kDouble},
+};
+
 }  // namespace
 
 const ColumnTable& STKKitMasterColumns() {
@@ -234,6 +346,26 @@ const ColumnTable& WooCrossSellProductsColumns() {
 
 const ColumnTable& STKBalanceColumns() {
   static const ColumnTable table("STKBalance", kSTKBalance);
+  return table;
+}
+
+const ColumnTable& STKPriceColumns() {
+  static const ColumnTable table("STKPrice", kSTKPrice);
+  return table;
+}
+
+const ColumnTable& STKDocPreAuthColumns() {
+  static const ColumnTable table("STKDocPreAuth", kSTKDocPreAuth);
+  return table;
+}
+
+const ColumnTable& STKPrChgHdrColumns() {
+  static const ColumnTable table("STKPrChgHdr", kSTKPrChgHdr);
+  return table;
+}
+
+const ColumnTable& STKPrChgDetColumns() {
+  static const ColumnTable table("STKPrChgDet", kSTKPrChgDet);
   return table;
 }
 

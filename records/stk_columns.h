@@ -11,6 +11,10 @@ namespace bs {
 const ColumnTable& STKKitMasterColumns();  // components of a kit item
 const ColumnTable& STKMstSizesColumns();   // size rows of a size item
 const ColumnTable& STKBalanceColumns();    // on-hand balance per warehouse, zero defaults
+const ColumnTable& STKPriceColumns();      // selling prices, one row per item and price code
+const ColumnTable& STKDocPreAuthColumns(); // account-returns pre-authorisations
+const ColumnTable& STKPrChgHdrColumns();   // price-change documents: the header
+const ColumnTable& STKPrChgDetColumns();   // price-change documents: one line per item
 
 // The online-store product data of an item, per store application.
 const ColumnTable& WooProductAttributesColumns();

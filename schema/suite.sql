@@ -1047,6 +1047,131 @@ CREATE TABLE [dbo].[STKComboDet] (
 );
 CREATE INDEX [IX_STKComboDet_Combo] ON [dbo].[STKComboDet] ([CO], [Branch], [ComboNo]);
 
+-- Account-returns pre-authorisations of stock, per account and transaction date.
+CREATE TABLE [dbo].[STKDocPreAuth] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [Status] varchar(1) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [Name] varchar(60) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [Amount] float NOT NULL DEFAULT 0,
+    [Reason] varchar(100) NOT NULL DEFAULT '',
+    [GRVNo] int NOT NULL DEFAULT 0,
+    [GRVDate] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [GRVTotal] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKDocPreAuth_Key] ON [dbo].[STKDocPreAuth] ([CO], [Branch], [Account], [TranDate], [Status], [TxTp]);
+
+-- Price-change documents: a header with the cost and sell dates ...
+CREATE TABLE [dbo].[STKPrChgHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [BRANCH] varchar(10) NOT NULL DEFAULT '',
+    [PRCHGNO] varchar(20) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NOT NULL DEFAULT '',
+    [ACCOUNT] varchar(20) NOT NULL DEFAULT '',
+    [NAME] varchar(60) NOT NULL DEFAULT '',
+    [DATECOSTUPD] varchar(10) NOT NULL DEFAULT '',
+    [DATESELLUPD] varchar(10) NOT NULL DEFAULT '',
+    [COSTSTATUS] varchar(1) NOT NULL DEFAULT '',
+    [SELLSTATUS] varchar(1) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(20) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(50) NOT NULL DEFAULT '',
+    [DEBCOMPANY] varchar(10) NOT NULL DEFAULT '',
+    [DEBBRANCH] varchar(10) NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX [UX_STKPrChgHdr_Key] ON [dbo].[STKPrChgHdr] ([CO], [BRANCH], [PRCHGNO]);
+
+-- ... and one line per item with its old and new costs and prices.
+CREATE TABLE [dbo].[STKPrChgDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [PRChgNo] varchar(20) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [OldCostExcl] float NOT NULL DEFAULT 0,
+    [NewCostExcl] float NOT NULL DEFAULT 0,
+    [OldSellExcl] float NOT NULL DEFAULT 0,
+    [NewSellExcl] float NOT NULL DEFAULT 0,
+    [PRCode] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [OlddealExcl] float NOT NULL DEFAULT 0,
+    [NewdealExcl] float NOT NULL DEFAULT 0,
+    [DealprCode] varchar(10) NOT NULL DEFAULT '',
+    [Variant] varchar(25) NOT NULL DEFAULT '',
+    [OldRebate] float NOT NULL DEFAULT 0,
+    [NewRebate] float NOT NULL DEFAULT 0,
+    [OldCostIncl] float NOT NULL DEFAULT 0,
+    [NewCostIncl] float NOT NULL DEFAULT 0,
+    [OldsellIncl] float NOT NULL DEFAULT 0,
+    [NewsellIncl] float NOT NULL DEFAULT 0,
+    [OlddealIncl] float NOT NULL DEFAULT 0,
+    [NewdealIncl] float NOT NULL DEFAULT 0,
+    [VATCode] varchar(5) NOT NULL DEFAULT '',
+    [VATRate] float NOT NULL DEFAULT 0,
+    [Units] int NOT NULL DEFAULT 0,
+    [Purchaseitem] varchar(1) NOT NULL DEFAULT '',
+    [ExpprCode] varchar(10) NOT NULL DEFAULT '',
+    [OldexpExcl] float NOT NULL DEFAULT 0,
+    [OldexpIncl] float NOT NULL DEFAULT 0,
+    [NewexpExcl] float NOT NULL DEFAULT 0,
+    [NewexpIncl] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKPrChgDet_Key] ON [dbo].[STKPrChgDet] ([CO], [Branch], [PRChgNo]);
+
+-- Debtor deals: special prices of an item for an account.
+CREATE TABLE [dbo].[DEBDeals] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [DealNo] varchar(20) NOT NULL DEFAULT '',
+    [DebtorType] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [Name] varchar(60) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [PriceExcl] float NOT NULL DEFAULT 0,
+    [PriceIncl] float NOT NULL DEFAULT 0,
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [ProductionDate] varchar(10) NOT NULL DEFAULT '',
+    [ReasonCode] varchar(10) NOT NULL DEFAULT '',
+    [DealRangeDays] int NOT NULL DEFAULT 0,
+    [MinimumBuy] float NOT NULL DEFAULT 0,
+    [LastCostExcl] float NOT NULL DEFAULT 0,
+    [LastCostIncl] float NOT NULL DEFAULT 0,
+    [AvgCostExcl] float NOT NULL DEFAULT 0,
+    [AvgCostIncl] float NOT NULL DEFAULT 0,
+    [RebAmnt] float NOT NULL DEFAULT 0,
+    [RebAvgAmnt] float NOT NULL DEFAULT 0,
+    [CreatedDate] varchar(10) NOT NULL DEFAULT '',
+    [CreatedTime] varchar(8) NOT NULL DEFAULT '',
+    [CreatedUser] varchar(20) NOT NULL DEFAULT '',
+    [CreatedMacID] varchar(50) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBDeals_Key] ON [dbo].[DEBDeals] ([CO], [Branch], [Account], [StockCode], [LinkCode]);
+CREATE INDEX [IX_DEBDeals_Stock] ON [dbo].[DEBDeals] ([CO], [StockCode]);
+
 -- ===================================================================== online store
 -- Store-side product data per store application (AppId). Rows are copied from
 -- HQ as they stand and carry no stamp columns.

@@ -23,10 +23,43 @@ std::string KeyText(const Context& ctx, const KeyValue& k, std::span<const std::
   return {};
 }
 
-std::string Replace(std::string text, std::string_view what, std::string_view with) {
-  const size_t at = text.find(what);
-  if (at != std::string::npos) text.replace(at, what.size(), with);
-  return text;
+// A plan's text with its names filled in; a value is never read as a name.
+std::string PlanText(const Context& ctx, std::string_view format, const std::string& table,
+                     const std::string& message = {}) {
+  static constexpr std::pair<std::string_view, std::string TriggerRow::*> kFields[] = {
+      {"{TxTp}", &TriggerRow::TxTp},           {"{StockCode}", &TriggerRow::StockCode},
+      {"{LinkCode}", &TriggerRow::LinkCode},   {"{PriceCode}", &TriggerRow::PriceCode},
+      {"{Account}", &TriggerRow::Account},     {"{DocNo}", &TriggerRow::DocNo},
+      {"{Text1}", &TriggerRow::Text1}};
+  std::string out;
+  size_t i = 0;
+  while (i < format.size()) {
+    const std::string_view rest = format.substr(i);
+    std::string_view name;
+    std::string value;
+    if (rest.starts_with("{}")) {
+      name = "{}";
+      value = message;
+    } else if (rest.starts_with("{table}")) {
+      name = "{table}";
+      value = table;
+    } else {
+      for (const auto& [n, field] : kFields) {
+        if (rest.starts_with(n)) {
+          name = n;
+          value = ctx.trig.*field;
+          break;
+        }
+      }
+    }
+    if (name.empty()) {
+      out += format[i++];
+    } else {
+      out += value;
+      i += name.size();
+    }
+  }
+  return out;
 }
 
 bool IsStampColumn(std::string_view column) {
@@ -61,6 +94,9 @@ class PlanWriter {
         if (table_.FindColumn(c) < 0) return Fail(ctx_, where + "no column " + c);
       }
     }
+    for (const FixedColumn& c : plan_.fixed) {
+      if (table_.FindColumn(c.column) < 0) return Fail(ctx_, where + "no column " + c.column);
+    }
     return true;
   }
 
@@ -68,8 +104,8 @@ class PlanWriter {
   bool Read() {
     if (plan_.mode == CopyMode::kDeleteOnly) return true;
     if (!plan_.read_hq) {
-      hq_.columns.clear();
-      hq_.rows.assign(1, {});
+      own_.columns.clear();
+      own_.rows.assign(1, {});
       return true;
     }
     const std::string hq_table = plan_.hq_table != nullptr ? plan_.hq_table : table();
@@ -77,10 +113,16 @@ class PlanWriter {
                       KeyWhere(ctx_, plan_.keys, args_);
     if (plan_.order_by != nullptr) sql += std::string(" ORDER BY ") + plan_.order_by;
     auto& hq = ctx_.data.RemoteDB;
-    const Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Query(sql, &hq_);
-    if (s.ok()) return true;
-    return Fail(ctx_, Replace(Replace(plan_.read_error, "{table}", hq_table), "{}", s.message()));
+    const Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Query(sql, &own_);
+    if (!s.ok()) return Fail(ctx_, PlanText(ctx_, plan_.read_error, hq_table, s.message()));
+    if (own_.rows.empty() && plan_.not_found != nullptr) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
+    return true;
   }
+
+  // The rows read, for a handler that works with them too.
+  RowSet& rows() { return own_; }
+  // Writes `rows` (read elsewhere) instead of reading HQ.
+  void Use(const RowSet& rows) { hq_ = &rows; }
 
   // Appends the plan's statements; false (logged) when a value cannot be
   // written. `rows_written` counts the row statements appended.
@@ -94,11 +136,11 @@ class PlanWriter {
     if (plan_.mode == CopyMode::kDeleteOnly) return true;
     MapColumns();
     const bool upsert = Upserts();
-    for (size_t r = 0; r < hq_.rows.size(); ++r) {
+    for (const std::vector<Value>& row : hq_->rows) {
       LiteralWriter w;
       std::vector<std::string> values(table_.size());
       for (size_t f = 0; f < table_.size(); ++f) {
-        if (table_[f].column != nullptr) values[f] = ValueOf(f, hq_.rows[r], w);
+        if (table_[f].column != nullptr) values[f] = ValueOf(f, row, w);
       }
       if (!w.ok()) return Fail(ctx_, "[" + table() + "] " + w.error());
       out->push_back(upsert ? Upsert(values) : Insert(values));
@@ -121,12 +163,15 @@ class PlanWriter {
     for (size_t f = 0; f < table_.size(); ++f) {
       const char* column = table_[f].column;
       if (column == nullptr) continue;
-      source_[f] = hq_.Find(column);
+      source_[f] = hq_->Find(column);
       const bool as_read = plan_.key_columns == KeyColumns::kAsRead && source_[f] >= 0;
       for (const CopyKey& k : plan_.keys) {
         if (!as_read && EqualsNoCase(k.column, column)) key_[f] = KeyText(ctx_, k.value, args_);
       }
       if (plan_.stamp == Stamp::kOwn && IsStampColumn(column)) key_[f] = OwnStamp(column);
+      for (const FixedColumn& c : plan_.fixed) {
+        if (EqualsNoCase(c.column, column)) key_[f] = c.value;
+      }
     }
   }
 
@@ -180,7 +225,8 @@ class PlanWriter {
   const CopyPlan& plan_;
   const ColumnTable& table_;
   std::span<const std::string> args_;
-  RowSet hq_;
+  RowSet own_;                 // the rows this writer read
+  const RowSet* hq_ = &own_;  // the rows it writes
   std::vector<const char*> match_;                // the columns an upsert finds the branch row by
   std::vector<int> source_;                       // HQ result column of each field, -1 if none
   std::vector<std::optional<std::string>> key_;  // a field's fixed value (key or own stamp)
@@ -235,6 +281,24 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
   for (PlanStatements& ps : built) {
     for (std::string& s : ps.statements) out->push_back(std::move(s));
   }
+  return true;
+}
+
+bool ReadCopy(Context& ctx, const CopyPlan& plan, RowSet* rows, std::span<const std::string> args) {
+  PlanWriter w(ctx, plan, args);
+  if (!w.Valid() || !w.Read()) return false;
+  *rows = std::move(w.rows());
+  return true;
+}
+
+bool AddCopyOf(Context& ctx, const CopyPlan& plan, const RowSet& rows, std::span<const std::string> args) {
+  PlanWriter w(ctx, plan, args);
+  if (!w.Valid()) return false;
+  w.Use(rows);
+  std::vector<std::string> statements;
+  size_t written = 0;
+  if (!w.Write(&statements, &written)) return false;
+  for (const std::string& s : statements) sg_AddSQL(ctx, s);
   return true;
 }
 

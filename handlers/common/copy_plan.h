@@ -17,13 +17,17 @@
 //
 // HQ is read first ("SELECT * FROM <table> WITH (NOLOCK) WHERE <keys>"); when
 // a read fails nothing is touched and the step fails with the plan's read
-// error text. The statements of a copy travel together: AddCopy puts them
+// error text, and so it does with the plan's no-row text when HQ has no row
+// and the plan needs one. A handler that needs HQ's rows for its own work
+// too reads them once (ReadCopy, or a read of its own) and has the plan
+// write them (AddCopyOf). The statements of a copy travel together: AddCopy puts them
 // in the local batch after the handler's own statements (one transaction
 // with them), RunCopy runs them at once in one transaction of their own,
 // cut into several executions when the plan asks for slices.
 //
 // Values are written by the column's kind (db/sql_literal.h). Key columns
 // take the key's value (or, with KeyColumns::kAsRead, the HQ row's own);
+// fixed columns the plan's value;
 // with Stamp::kOwn the four stamp columns take the server's stamp; every
 // other column takes the HQ row's value (NULL is 0, false or the empty text)
 // or, when the plan reads no HQ row, the column list's default. A plan that
@@ -72,17 +76,28 @@ enum class KeyColumns {
   kAsRead,     // the HQ row's own value: the row is copied as HQ holds it
 };
 
+// A column the plan writes with one value, whatever HQ holds.
+struct FixedColumn {
+  const char* column;
+  const char* value;
+};
+
 enum class Stamp {
   kAsRead,  // stamp columns are copied like any other column
   kOwn,     // DTODate, DTOTime, DTOUser, DTOMacID: server date, local time, "BRSVR", computer name
 };
 
+// The texts of a plan may name the trigger's fields {TxTp}, {StockCode},
+// {LinkCode}, {PriceCode}, {Account}, {DocNo} and {Text1}, the table read
+// {table}, and (read errors) the database's message {}.
 struct CopyPlan {
   const ColumnTable& (*columns)();   // the branch table and its insert columns, in order
   std::span<const CopyKey> keys = {};  // the conditions of the delete and of the HQ read
   CopyMode mode = CopyMode::kReplace;
-  // The read error: "{}" stands for the database's message.
   const char* read_error = "SQL Error Reading object \"{table}\". Details: {}";
+  // HQ has no row: the step fails with this text (null: nothing to copy is
+  // no failure).
+  const char* not_found = nullptr;
   const char* hq_table = nullptr;    // the table read at HQ; null: the branch table
   bool read_hq = true;               // false: one row of the column list's defaults
   bool nolock = true;                // read WITH (NOLOCK)
@@ -90,6 +105,7 @@ struct CopyPlan {
   const char* delete_also = nullptr;  // more of the delete's condition, e.g. "[Quantity] <> 0"
   std::span<const char* const> match = {};   // upserts: the columns that find the branch row
   std::span<const char* const> update = {};  // upserts: the columns the update assigns
+  std::span<const FixedColumn> fixed = {};     // columns written with the plan's value
   Stamp stamp = Stamp::kAsRead;
   size_t slice = 0;  // RunCopy: inserts per execution (0: all in one)
   KeyColumns key_columns = KeyColumns::kKeyValues;
@@ -104,6 +120,13 @@ std::string KeyWhere(const Context& ctx, std::span<const CopyKey> keys, std::spa
 // and nothing appended, when a read fails or a value cannot be written.
 bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::vector<std::string>* out,
                std::span<const std::string> args = {});
+// Reads HQ's rows for `plan` into `rows`: false, with the plan's read error
+// or no-row text in the last error text (logged), when the read fails or
+// finds no row the plan needs.
+bool ReadCopy(Context& ctx, const CopyPlan& plan, RowSet* rows, std::span<const std::string> args = {});
+// Appends the plan's statements for HQ rows already read to the local
+// batch. False (logged, nothing appended) when a value cannot be written.
+bool AddCopyOf(Context& ctx, const CopyPlan& plan, const RowSet& rows, std::span<const std::string> args = {});
 // BuildCopy into the local batch, after what the handler has put there.
 bool AddCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args = {});
 // BuildCopy, then runs the statements on the branch database in one

@@ -11,10 +11,12 @@
 
 namespace bs {
 
+bool stkxc_Process(Context& ctx);  // price changes (sys_stk_price_changes.h)
+
 // Not built yet (placeholders.cpp).
 #define BS_STOCKDOCS_PENDING(X) \
   X(stkibi_Process) X(stkibc_Process) X(stkibb_Process) X(stkiba_Process) X(stkiri_Process) X(stkxa_Process) \
-  X(stkcx_Process) X(stkxb_Process) X(stkxc_Process)
+  X(stkcx_Process) X(stkxb_Process)
 
 BS_STOCKDOCS_PENDING(BS_DECLARE_HANDLER)
 

@@ -1,0 +1,129 @@
+#include "handlers/stock/sys_stk_price.h"
+
+#include "db/query.h"
+#include "db/sysgen.h"
+#include "db/text.h"
+#include "handlers/common/copy_plan.h"
+#include "records/stk_columns.h"
+#include "records/vt_online_svr_trig.h"
+#include "records/vt_sys_audit.h"
+
+namespace bs {
+namespace {
+
+constexpr CopyKey kPriceKeys[] = {{"CO", kKeyDefCO},
+                                  {"Branch", kKeyDefBranch},
+                                  {"StockCode", KeyTrigger(&TriggerRow::StockCode)},
+                                  {"LinkCode", KeyTrigger(&TriggerRow::LinkCode)},
+                                  {"PriceCode", KeyTrigger(&TriggerRow::PriceCode)}};
+
+// The branch row replaced by HQ's, with this server's stamp.
+const CopyPlan kPrice{
+    .columns = STKPriceColumns,
+    .keys = kPriceKeys,
+    .read_error = "[stksp_GetSourceData] SQL Error Reading remote database object \"STKPrice\". Details: {}",
+    .not_found = "[stksp_GetSourceData] Stock price not found for price code \"{PriceCode}\"",
+    .stamp = Stamp::kOwn,
+};
+
+// "STKSPD": the branch row goes, whatever HQ holds.
+const CopyPlan kPriceDelete{
+    .columns = STKPriceColumns,
+    .keys = kPriceKeys,
+    .mode = CopyMode::kDeleteOnly,
+};
+
+bool StoreLinkActive(const Context& ctx) {
+  return EqualsNoCase(Trim(ctx.svc.AppType), "WC") && EqualsNoCase(Trim(ctx.svc.AppActive), "Y");
+}
+
+}  // namespace
+
+bool stksp_Process(Context& ctx) {
+  sg_SetLastError(ctx, "");
+  StkspWork w;
+  if (!stksp_Get_Old_Price(ctx, w)) return false;
+  sg_ClearBatch(ctx, 1);
+  BatchGuard guard(ctx.batch1);
+  if (EqualsNoCase(ctx.trig.TxTp, "STKSPD")) {
+    if (!AddCopyOf(ctx, kPriceDelete, RowSet{})) return false;
+    return sg_ExecSQL(ctx, 1);
+  }
+  // stksp_GetSourceData, then stksp_InsertPrice: HQ's row replaces the
+  // branch's in one batch with its audit row and notification.
+  RowSet hq;
+  if (!ReadCopy(ctx, kPrice, &hq)) return false;
+  w.new_excl = hq.At(0, "Excl").AsFloat();
+  if (!AddCopyOf(ctx, kPrice, hq) || !stksp_WriteAudit(ctx, w)) return false;
+  if (StoreLinkActive(ctx) &&
+      EqualsNoCase(Trim(GetModuleParameter(ctx, ctx.DefCO(), "", "", "62")), Trim(ctx.trig.PriceCode))) {
+    bool published = false;
+    if (!stksp_IsWooCoomerceItem(ctx, &published)) return false;
+    if (published && !stksp_WriteOnlineSvrTrig(ctx)) return false;
+  }
+  return sg_ExecSQL(ctx, 1);
+}
+
+bool stksp_Get_Old_Price(Context& ctx, StkspWork& w) {
+  Query q(&ctx.data.Corvane);
+  const Status s = q.Open("SELECT [Excl] FROM STKPrice WITH (NOLOCK)" + KeyWhere(ctx, kPriceKeys));
+  if (!s.ok()) {
+    return Fail(ctx, "[stksp_Get_Old_Price] SQL Error Reading remote database object \"STKPrice\". Details: " +
+                         s.message());
+  }
+  if (!q.IsEmpty()) w.old_excl = q.Dbl("Excl");
+  return true;
+}
+
+bool stksp_WriteAudit(Context& ctx, const StkspWork& w) {
+  sg_ClearAuditValues(ctx);
+  AuditValues& a = ctx.audit;
+  a.MODCode = "STK";
+  a.FormCode = "STKPRC";
+  a.StockCode = ctx.trig.StockCode;
+  a.LinkCode = ctx.trig.LinkCode;
+  a.Account = ctx.trig.PriceCode;
+  a.Description1 = "Selling Price : " + ctx.trig.PriceCode;
+  a.FieldName = "Price";
+  a.FieldDesc = "Add/Update Selling Price : " + ctx.trig.PriceCode;
+  a.OldValue = w.old_excl;
+  a.NewValue = w.new_excl;
+  return WriteSysAudit(ctx);
+}
+
+bool stksp_IsWooCoomerceItem(Context& ctx, bool* published) {
+  Query q(&ctx.data.Corvane);
+  const Status s = q.Open("SELECT * FROM WooProducts WHERE [AppID] = " + QuotedStr(std::to_string(ctx.svc.AppID)) +
+                          "   AND [StockCode] = " + QuotedStr(ctx.trig.StockCode) +
+                          "   AND [LinkCode] = " + QuotedStr(ctx.trig.LinkCode));
+  if (!s.ok()) {
+    return Fail(ctx, "[stksp_IsWooCoomerceItem] SQL Error Reading remote database object \"WooProducts\". Details: " +
+                         s.message());
+  }
+  *published = !q.IsEmpty();
+  return true;
+}
+
+bool stksp_WriteOnlineSvrTrig(Context& ctx) {
+  TOnlineSvrTrig t(&ctx.data.Corvane);
+  t.Prepare();
+  t.SetInt("AppID", ctx.svc.AppID);
+  t.Set("CO", ctx.DefCO());
+  t.Set("Branch", ctx.DefBranch());
+  t.Set("TxTp", ctx.trig.TxTp);
+  t.Set("StockCode", ctx.trig.StockCode);
+  t.Set("LinkCode", ctx.trig.LinkCode);
+  t.Set("PriceCode", ctx.trig.PriceCode);
+  t.Set("CreateDate", ctx.Today.empty() ? sg_ServerDate(ctx) : ctx.Today);
+  t.Set("CreateTime", sg_LocalTime(ctx));
+  t.Set("CreateUser", ctx.ServerUser);
+  t.Set("CreateMacID", ctx.ComputerName);
+  const std::string r = t.GenerateSQL(ctx);
+  if (r != "0") {
+    return Fail(ctx, "[stksp_WriteOnlineSvrTrig] Error generating insert SQL for \"OnlineSvrTrig\" object. Details: " + r);
+  }
+  sg_AddSQL(ctx, t.ReturnSQL());
+  return true;
+}
+
+}  // namespace bs
