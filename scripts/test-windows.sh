@@ -32,6 +32,8 @@ outcome() {
     SELECT StockCode, PriceCode, Excl, Incl FROM STKPrice ORDER BY StockCode, PriceCode;
     SELECT TxTp, StockCode, TillNo FROM SVRTrig ORDER BY RecID;
     SELECT COUNT(*) FROM SYSAUDIT;
+    SELECT PRCHGNO, COSTSTATUS, SELLSTATUS FROM STKPrChgHdr;
+    SELECT Account, TranDate, Amount FROM STKDocPreAuth;
     SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID"
 }
 if ! diff <(outcome "$work/linux") <(outcome "$work/win"); then

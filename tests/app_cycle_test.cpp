@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 7"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 11"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -414,7 +414,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 7"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 11"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -425,6 +425,14 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
                                       "DEMOSZ|Branch T-shirt"}));
   EXPECT_EQ(Column("hq.db", "SELECT TxTp, Status FROM SVRTrig WHERE Branch = '001' AND Status <> '9'"),
             std::vector<std::string>{"DEBMST|2"});
+  // The saucer's price change applied its cost and price; the mug's price
+  // and the pre-authorisation arrived.
+  EXPECT_EQ(Column("branch.db", "SELECT StockCode, PriceCode, Excl FROM STKPrice ORDER BY StockCode"),
+            (std::vector<std::string>{"DEMO001|01|39.13", "DEMO002|01|16"}));
+  EXPECT_EQ(Column("branch.db", "SELECT LastCostExcl, BuyCostExcl FROM STKMaster WHERE StockCode = 'DEMO002'"),
+            std::vector<std::string>{"8.4|8.5"});
+  EXPECT_EQ(Column("branch.db", "SELECT COSTSTATUS, SELLSTATUS FROM STKPrChgHdr"), std::vector<std::string>{"C|C"});
+  EXPECT_EQ(Column("branch.db", "SELECT Account, Amount FROM STKDocPreAuth"), std::vector<std::string>{"C0001|120"});
   EXPECT_TRUE(std::filesystem::exists(dir.File("LOGS")));
   EXPECT_EQ(f.state(), State::kClosing);
 }

@@ -64,7 +64,8 @@ const char* const kHqRows[] = {
     "[Alt], [ImageData]) VALUES ('01', 'DEMO001', '', 'png', 1, 'Y', 'images/mug.png', 'mug.png', 'Coffee mug', "
     "X'89504E470D0A1A0A')",
     // Pending triggers for branch 001: the four items, an item HQ removed,
-    // a customer account and a transaction type no rule knows.
+    // a customer account, prices and costs, and a transaction type no rule
+    // knows.
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [CreateDate], "
     "[CreateTime], [CreateUser], [CreateMacID]) VALUES "
     "('0', '01', '001', 'STKMST', 'DEMO001', '', 'Coffee mug', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC'), "
@@ -74,6 +75,31 @@ const char* const kHqRows[] = {
     "('0', '01', '001', 'STKMSD', 'DEMOOLD', '', 'Discontinued item', '2024/01/02', '08:00:04', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'DEBMST', 'C0001', '2024/01/02', '08:00:05', 'HQUSER', 'HQPC')",
+    // Prices and costs: the mug's retail price, the saucer's new last cost,
+    // a customer's returns pre-authorisation and a price change for the
+    // saucer whose dates have come.
+    "INSERT INTO STKPrice ([CO], [Branch], [StockCode], [LinkCode], [PriceCode], [Description], [Excl], [Incl], "
+    "[MUP], [GP], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', 'DEMO001', '', '01', 'Retail', "
+    "39.13, 45, 95.65, 48.89, '2024/01/02', '07:56:00', 'HQUSER', 'HQPC')",
+    "UPDATE STKMaster SET [LastCostExcl] = 8.4, [LastCostIncl] = 9.66 WHERE [StockCode] = 'DEMO002'",
+    "INSERT INTO STKDocPreAuth ([CO], [Branch], [TxTp], [Status], [Account], [Name], [TranDate], [Amount], [Reason], "
+    "[DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', 'STKSRA', '0', 'C0001', 'Demo customer', "
+    "'2024/01/02', 120, 'Chipped on delivery', '2024/01/02', '07:57:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO STKPrChgHdr ([CO], [BRANCH], [PRCHGNO], [DESCRIPTION], [ACCOUNT], [NAME], [DATECOSTUPD], "
+    "[DATESELLUPD], [COSTSTATUS], [SELLSTATUS], [DTODATE], [DTOTIME], [DTOUSER], [DTOMACID]) VALUES ('01', '001', "
+    "'PC0001', 'New year prices', 'S001', 'Demo supplier', '2024/01/01', '2024/01/01', 'O', 'O', '2024/01/02', "
+    "'07:58:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO STKPrChgDet ([CO], [Branch], [PRChgNo], [Account], [StockCode], [LinkCode], [Description1], "
+    "[OldCostExcl], [NewCostExcl], [OldCostIncl], [NewCostIncl], [PRCode], [OldSellExcl], [NewSellExcl], "
+    "[OldsellIncl], [NewsellIncl], [VATCode], [VATRate], [Units], [Purchaseitem], [DTODate], [DTOTime], [DTOUser], "
+    "[DTOMacID]) VALUES ('01', '001', 'PC0001', 'S001', 'DEMO002', '', 'Saucer', 8, 8.5, 9.2, 9.775, '01', 15, 16, "
+    "17.25, 18.4, 'S', 15, 1, 'Y', '2024/01/02', '07:58:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [PriceCode], [Account], "
+    "[DocNo], [Text1], [CreateDate], [CreateTime], [CreateUser], [CreateMacID]) VALUES "
+    "('0', '01', '001', 'STKSPU', 'DEMO001', '', '01', '', '', '', '2024/01/02', '08:00:06', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKLCU', 'DEMO002', '', '', '', '', '', '2024/01/02', '08:00:07', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKSRA', '', '', '', 'C0001', '', '2024/01/02', '2024/01/02', '08:00:08', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKXCA', '', '', '', '', 'PC0001', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.
