@@ -1,6 +1,7 @@
 #include "records/vt_online_svr_trig.h"
 
 #include "db/context.h"
+#include "db/sysgen.h"
 #include "db/text.h"
 
 namespace bs {
@@ -78,6 +79,26 @@ std::string TOnlineSvrTrig::GenerateSQL(Context& ctx) {
   query1_.Close();
   zReturnSQL = std::move(sql);
   return "0";
+}
+
+bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, bool with_price_code) {
+  TOnlineSvrTrig t(&ctx.data.Corvane);
+  t.Prepare();
+  t.SetInt("AppID", ctx.svc.AppID);
+  t.Set("CO", ctx.DefCO());
+  t.Set("Branch", ctx.DefBranch());
+  t.Set("TxTp", ctx.trig.TxTp);
+  t.Set("StockCode", ctx.trig.StockCode);
+  t.Set("LinkCode", ctx.trig.LinkCode);
+  if (with_price_code) t.Set("PriceCode", ctx.trig.PriceCode);
+  t.Set("CreateDate", ctx.Today.empty() ? sg_ServerDate(ctx) : ctx.Today);
+  t.Set("CreateTime", sg_LocalTime(ctx));
+  t.Set("CreateUser", ctx.ServerUser);
+  t.Set("CreateMacID", ctx.ComputerName);
+  const std::string r = t.GenerateSQL(ctx);
+  if (r != "0") return Fail(ctx, failure + r);
+  sg_AddSQL(ctx, t.ReturnSQL());  // one insert per active application; none adds nothing
+  return true;
 }
 
 }  // namespace bs

@@ -41,4 +41,12 @@ class TOnlineSvrTrig : public RecordBuilder {
   Query query1_;
 };
 
+// Adds to the local batch the online store's notice of the current trigger
+// row (its type, stock code and link code; its price code too when
+// `with_price_code`), stamped with the server's date and time, this
+// program's user and the computer name, for every active store
+// application. False when the notice cannot be built, with `failure` + the
+// builder's result in the last error text (logged).
+bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, bool with_price_code = false);
+
 }  // namespace bs

@@ -37,10 +37,6 @@ const Value& FirstRowValue(const RowSet& rs, std::string_view column) {
   return rs.rows[0][static_cast<size_t>(c)];
 }
 
-// Today's server date: the tick's, read once per tick, or asked now when the
-// tick has not set it.
-std::string ServerDate(Context& ctx) { return ctx.Today.empty() ? sg_ServerDate(ctx) : ctx.Today; }
-
 std::string Q(const std::string& s) { return QuotedStr(s); }
 
 // This server's company and branch with the trigger's stock code (every link
@@ -546,24 +542,7 @@ bool stkms_DeleteItem(Context& ctx, StkmsWork& w) {
 }
 
 bool stkms_WriteOnlineSvrTrig(Context& ctx) {
-  TOnlineSvrTrig t(&ctx.data.Corvane);
-  t.Prepare();
-  t.SetInt("AppID", ctx.svc.AppID);
-  t.Set("CO", ctx.DefCO());
-  t.Set("Branch", ctx.DefBranch());
-  t.Set("TxTp", ctx.trig.TxTp);
-  t.Set("StockCode", ctx.trig.StockCode);
-  t.Set("LinkCode", ctx.trig.LinkCode);
-  t.Set("CreateDate", ServerDate(ctx));
-  t.Set("CreateTime", sg_LocalTime(ctx));
-  t.Set("CreateUser", ctx.ServerUser);
-  t.Set("CreateMacID", ctx.ComputerName);
-  const std::string r = t.GenerateSQL(ctx);
-  if (r != "0") {
-    return Fail(ctx, "[stkms_WriteOnlineSvrTrig] Error writing insert SQL for \"OnlineSvrTrig\" object. Details: " + r);
-  }
-  sg_AddSQL(ctx, t.ReturnSQL());  // one insert per active application; none adds nothing
-  return true;
+  return AddOnlineSvrTrig(ctx, "[stkms_WriteOnlineSvrTrig] Error writing insert SQL for \"OnlineSvrTrig\" object. Details: ");
 }
 
 }  // namespace bs

@@ -105,25 +105,8 @@ bool stksp_IsWooCoomerceItem(Context& ctx, bool* published) {
 }
 
 bool stksp_WriteOnlineSvrTrig(Context& ctx) {
-  TOnlineSvrTrig t(&ctx.data.Corvane);
-  t.Prepare();
-  t.SetInt("AppID", ctx.svc.AppID);
-  t.Set("CO", ctx.DefCO());
-  t.Set("Branch", ctx.DefBranch());
-  t.Set("TxTp", ctx.trig.TxTp);
-  t.Set("StockCode", ctx.trig.StockCode);
-  t.Set("LinkCode", ctx.trig.LinkCode);
-  t.Set("PriceCode", ctx.trig.PriceCode);
-  t.Set("CreateDate", ctx.Today.empty() ? sg_ServerDate(ctx) : ctx.Today);
-  t.Set("CreateTime", sg_LocalTime(ctx));
-  t.Set("CreateUser", ctx.ServerUser);
-  t.Set("CreateMacID", ctx.ComputerName);
-  const std::string r = t.GenerateSQL(ctx);
-  if (r != "0") {
-    return Fail(ctx, "[stksp_WriteOnlineSvrTrig] Error generating insert SQL for \"OnlineSvrTrig\" object. Details: " + r);
-  }
-  sg_AddSQL(ctx, t.ReturnSQL());
-  return true;
+  return AddOnlineSvrTrig(
+      ctx, "[stksp_WriteOnlineSvrTrig] Error generating insert SQL for \"OnlineSvrTrig\" object. Details: ", true);
 }
 
 }  // namespace bs

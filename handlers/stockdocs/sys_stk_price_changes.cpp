@@ -257,8 +257,21 @@ bool WritePrice(Context& ctx, const StkxcWork& w, const Line& line, const PriceT
   return AddAudit(ctx, w, line, ".", code, "SELLEXCL", desc, line.Number(type.old_excl), x);
 }
 
-// Runs the half's batch, or fails with the value that could not be written.
-bool RunHalf(Context& ctx, BatchGuard& guard, const LiteralWriter& lw) {
+// One half of the application in one batch: `apply` adds each line's
+// statements (lines of items the branch does not stock are skipped), then
+// the copy's status for the half is set to "C".
+template <class Apply>
+bool ApplyHalf(Context& ctx, StkxcWork& w, const char* status_column, Apply apply) {
+  sg_ClearBatch(ctx, 1);
+  BatchGuard guard(ctx.batch1);
+  LiteralWriter lw;
+  for (size_t r = 0; r < w.lines.size(); ++r) {
+    const Line line(w.lines, r);
+    bool found = false;
+    if (!FindItem(ctx, w, line.Text("StockCode"), &found)) return false;
+    if (found && !apply(line, lw)) return false;
+  }
+  sg_AddSQL(ctx, StatusUpdate(w, status_column));
   if (!lw.ok()) return Fail(ctx, "[stkxc_Process] " + lw.error());
   guard.Keep();
   return sg_ExecSQL(ctx, 1);
@@ -295,14 +308,8 @@ bool stkxc_Process(Context& ctx) {
 }
 
 bool stkxc_ApplyCosts(Context& ctx, StkxcWork& w) {
-  sg_ClearBatch(ctx, 1);
-  BatchGuard guard(ctx.batch1);
-  LiteralWriter lw;
-  for (size_t r = 0; r < w.lines.size(); ++r) {
-    const Line line(w.lines, r);
-    bool found = false;
-    if (!FindItem(ctx, w, line.Text("StockCode"), &found)) return false;
-    if (!found || Trim(line.Text("PurchaseItem")) != "Y") continue;
+  return ApplyHalf(ctx, w, "[CostStatus]", [&](const Line& line, LiteralWriter& lw) {
+    if (Trim(line.Text("PurchaseItem")) != "Y") return true;
     sg_AddSQL(ctx, "UPDATE STKMaster SET BuyCostExcl = " + lw.Number(line.Number("NewCostExcl"), "NewCostExcl") +
                        ",BuyCostIncl = " + lw.Number(line.Number("NewCostIncl"), "NewCostIncl") + " WHERE CO = " +
                        Q(line.Text("CO")) + " AND Branch = " + Q(line.Text("Branch")) + " AND StockCode = " +
@@ -313,26 +320,17 @@ bool stkxc_ApplyCosts(Context& ctx, StkxcWork& w) {
     }
     if (!Trim(line.Text("LinkCode")).empty() && !ApplyLinkedCosts(ctx, w, line, lw)) return false;
     AddDealRemoval(ctx, line);
-  }
-  sg_AddSQL(ctx, StatusUpdate(w, "[CostStatus]"));
-  return RunHalf(ctx, guard, lw);
+    return true;
+  });
 }
 
 bool stkxc_ApplySellPrices(Context& ctx, StkxcWork& w) {
-  sg_ClearBatch(ctx, 1);
-  BatchGuard guard(ctx.batch1);
-  LiteralWriter lw;
-  for (size_t r = 0; r < w.lines.size(); ++r) {
-    const Line line(w.lines, r);
-    bool found = false;
-    if (!FindItem(ctx, w, line.Text("StockCode"), &found)) return false;
-    if (!found) continue;
+  return ApplyHalf(ctx, w, " SellStatus", [&](const Line& line, LiteralWriter& lw) {
     for (const PriceType& type : kPriceTypes) {
       if (!WritePrice(ctx, w, line, type, lw)) return false;
     }
-  }
-  sg_AddSQL(ctx, StatusUpdate(w, " SellStatus"));
-  return RunHalf(ctx, guard, lw);
+    return true;
+  });
 }
 
 }  // namespace bs
