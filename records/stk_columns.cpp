@@ -292,6 +292,300 @@ constexpr ColumnDef kSTKPrChgDet[] = {
     {"NewexpIncl", ColKind::kDouble},
 };
 
+constexpr ColumnDef kSTKCategory0[] = {
+    {"CO", ColKind::kText},
+    {"Category0", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"GLAccNo", ColKind::kInt},
+    {"GLSubAccNo", ColKind::kInt},
+    {"GLPostGroupCode", ColKind::kText},
+    {"OnlineID", ColKind::kInt},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKCategory1[] = {
+    {"CO", ColKind::kText},
+    {"Category1", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"Foodlink", ColKind::kText},
+    {"DeptCode", ColKind::kText},
+    {"OnlineID", ColKind::kInt},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKCategory2[] = {
+    {"CO", ColKind::kText},
+    {"Category2", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"Category1", ColKind::kText},
+    {"OnlineID", ColKind::kInt},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKCategory3[] = {
+    {"CO", ColKind::kText},
+    {"Category3", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"Category2", ColKind::kText},
+    {"OnlineID", ColKind::kInt},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKCategory4[] = {
+    {"CO", ColKind::kText},
+    {"Category4", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"Category3", ColKind::kText},
+    {"CostPlus", ColKind::kDouble},
+    {"OnlineID", ColKind::kInt},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKDept[] = {
+    {"CO", ColKind::kText},
+    {"DeptCode", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"DefGP", ColKind::kDouble},
+    {"PriceRounding", ColKind::kText},
+    {"GLSubAccNo", ColKind::kInt},
+    {"StockCodeSeq", ColKind::kInt},
+    {"StockCodePrefix", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKSubDept[] = {
+    {"CO", ColKind::kText},
+    {"DeptCode", ColKind::kText},
+    {"SubDept", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKPack[] = {
+    {"CO", ColKind::kText},
+    {"PackSize", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"Units", ColKind::kDouble},
+    {"Prefix", ColKind::kText},
+    {"Suffix", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+    {"DescPrefix", ColKind::kText},
+    {"DescSuffix", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKProperty[] = {
+    {"CO", ColKind::kText},
+    {"PropNo", ColKind::kInt},
+    {"PropCode", ColKind::kText},
+    {"PropDescription", ColKind::kText},
+    {"OnlineID", ColKind::kInt},
+};
+
+constexpr ColumnDef kStkVariant[] = {
+    {"CO", ColKind::kText},
+    {"VariantCode", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKVarPromHdr[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"VarPromNo", ColKind::kInt},
+    {"Description", ColKind::kText},
+    {"FromDate", ColKind::kText},
+    {"ToDate", ColKind::kText},
+    {"VIPProgressLevel", ColKind::kText},
+    {"VarPromType", ColKind::kText},
+    {"Status", ColKind::kText},
+    {"PromoColour", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKVarPromDet[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"Varpromno", ColKind::kInt},
+    {"VariantCode", ColKind::kText},
+    {"FromQty", ColKind::kDouble},
+    {"ToQty", ColKind::kDouble},
+    {"PriceCode", ColKind::kText},
+    {"Excl", ColKind::kDouble},
+    {"Incl", ColKind::kDouble},
+    {"VATCode", ColKind::kText},
+    {"OnlineRange", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKSEASON[] = {
+    {"CO", ColKind::kText},
+    {"SEASONCODE", ColKind::kText},
+    {"DESCRIPTION", ColKind::kText},
+    {"SEASONSTART", ColKind::kText},
+    {"SEASONEND", ColKind::kText},
+    {"DTODATE", ColKind::kText},
+    {"DTOTIME", ColKind::kText},
+    {"DTOUSER", ColKind::kText},
+    {"DTOMACID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKMstAssItems[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"AssStockCode", ColKind::kText},
+    {"AssLinkCode", ColKind::kText},
+    {"AssDescription1", ColKind::kText},
+    {"OEMNumber", ColKind::kText},
+    {"OEMBrand", ColKind::kText},
+    {"EANNumber", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKBOMHdr[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"BOMCode", ColKind::kText},
+    {"Description", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"Description1", ColKind::kText},
+    {"TotalQty", ColKind::kDouble},
+    {"TotalWeight", ColKind::kDouble},
+    {"TotalCostExcl", ColKind::kDouble},
+    {"TotalCostIncl", ColKind::kDouble},
+};
+
+constexpr ColumnDef kSTKBOMDet[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"BOMCode", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"Description1", ColKind::kText},
+    {"Quantity", ColKind::kDouble},
+    {"Weight", ColKind::kDouble},
+};
+
+constexpr ColumnDef kSTKBrands[] = {
+    {"CO", ColKind::kText},
+    {"BrandID", ColKind::kText},
+    {"ParentID", ColKind::kText},
+    {"BrandName", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKUOMUnits[] = {
+    {"CO", ColKind::kText},
+    {"UnitID", ColKind::kText},
+    {"UnitName", ColKind::kText},
+    {"MinDecimals", ColKind::kInt},
+    {"MaxDecimals", ColKind::kInt},
+};
+
+constexpr ColumnDef kSTKUOMConversion[] = {
+    {"CO", ColKind::kText},
+    {"ConversionID", ColKind::kText},
+    {"FromUnitID", ColKind::kText},
+    {"ToUnitID", ColKind::kText},
+    {"ConversionRate", ColKind::kDouble},
+};
+
+constexpr ColumnDef kSTKUOMContainer[] = {
+    {"CO", ColKind::kText},
+    {"ContainerID", ColKind::kText},
+    {"Material", ColKind::kText},
+    {"Name", ColKind::kText},
+    {"Returnable", ColKind::kBareFlag},
+    {"Size", ColKind::kDouble},
+    {"UnitOfMeasurement", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKUOMPackage[] = {
+    {"CO", ColKind::kText},
+    {"PackageID", ColKind::kText},
+    {"Count", ColKind::kInt},
+    {"ItemCount", ColKind::kInt},
+    {"Name", ColKind::kText},
+    {"Pack", ColKind::kText},
+    {"Size", ColKind::kDouble},
+    {"UnitOfMeasurement", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKAltBarcodes[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"BarCode", ColKind::kText},
+    {"Description1", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKAltSuppliers[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"Account", ColKind::kText},
+    {"Name", ColKind::kText},
+    {"SuppCode", ColKind::kText},
+    {"Units", ColKind::kDouble},
+    {"PackSize", ColKind::kText},
+    {"Packcase", ColKind::kDouble},
+    {"Casepall", ColKind::kDouble},
+    {"ReOrderType", ColKind::kText},
+    {"DTODate", ColKind::kText},
+    {"DTOTime", ColKind::kText},
+    {"DTOUser", ColKind::kText},
+    {"DTOMacID", ColKind::kText},
+    {"PinruleCode", ColKind::kText},
+};
+
+constexpr ColumnDef kSTKAltStockCodes[] = {
+    {"CO", ColKind::kText},
+    {"BRANCH", ColKind::kText},
+    {"STOCKCODE", ColKind::kText},
+    {"LINKCODE", ColKind::kText},
+    {"ALTSTOCKCODE", ColKind::kText},
+    {"DESCRIPTION1", ColKind::kText},
+    {"DTODATE", ColKind::kText},
+    {"DTOTIME", ColKind::kText},
+    {"DTOUSER", ColKind::kText},
+    {"DTOMACID", ColKind::kText},
+    {"AltLinkCode", ColKind::kText},
+};
+
 }  // namespace
 
 const ColumnTable& STKKitMasterColumns() {
@@ -366,6 +660,126 @@ const ColumnTable& STKPrChgHdrColumns() {
 
 const ColumnTable& STKPrChgDetColumns() {
   static const ColumnTable table("STKPrChgDet", kSTKPrChgDet);
+  return table;
+}
+
+const ColumnTable& STKCategory0Columns() {
+  static const ColumnTable table("STKCategory0", kSTKCategory0);
+  return table;
+}
+
+const ColumnTable& STKCategory1Columns() {
+  static const ColumnTable table("STKCategory1", kSTKCategory1);
+  return table;
+}
+
+const ColumnTable& STKCategory2Columns() {
+  static const ColumnTable table("STKCategory2", kSTKCategory2);
+  return table;
+}
+
+const ColumnTable& STKCategory3Columns() {
+  static const ColumnTable table("STKCategory3", kSTKCategory3);
+  return table;
+}
+
+const ColumnTable& STKCategory4Columns() {
+  static const ColumnTable table("STKCategory4", kSTKCategory4);
+  return table;
+}
+
+const ColumnTable& STKDeptColumns() {
+  static const ColumnTable table("STKDept", kSTKDept);
+  return table;
+}
+
+const ColumnTable& STKSubDeptColumns() {
+  static const ColumnTable table("STKSubDept", kSTKSubDept);
+  return table;
+}
+
+const ColumnTable& STKPackColumns() {
+  static const ColumnTable table("STKPack", kSTKPack);
+  return table;
+}
+
+const ColumnTable& STKPropertyColumns() {
+  static const ColumnTable table("STKProperty", kSTKProperty);
+  return table;
+}
+
+const ColumnTable& StkVariantColumns() {
+  static const ColumnTable table("StkVariant", kStkVariant);
+  return table;
+}
+
+const ColumnTable& STKVarPromHdrColumns() {
+  static const ColumnTable table("STKVarPromHdr", kSTKVarPromHdr);
+  return table;
+}
+
+const ColumnTable& STKVarPromDetColumns() {
+  static const ColumnTable table("STKVarPromDet", kSTKVarPromDet);
+  return table;
+}
+
+const ColumnTable& STKSEASONColumns() {
+  static const ColumnTable table("STKSEASON", kSTKSEASON);
+  return table;
+}
+
+const ColumnTable& STKMstAssItemsColumns() {
+  static const ColumnTable table("STKMstAssItems", kSTKMstAssItems);
+  return table;
+}
+
+const ColumnTable& STKBOMHdrColumns() {
+  static const ColumnTable table("STKBOMHdr", kSTKBOMHdr);
+  return table;
+}
+
+const ColumnTable& STKBOMDetColumns() {
+  static const ColumnTable table("STKBOMDet", kSTKBOMDet);
+  return table;
+}
+
+const ColumnTable& STKBrandsColumns() {
+  static const ColumnTable table("STKBrands", kSTKBrands);
+  return table;
+}
+
+const ColumnTable& STKUOMUnitsColumns() {
+  static const ColumnTable table("STKUOMUnits", kSTKUOMUnits);
+  return table;
+}
+
+const ColumnTable& STKUOMConversionColumns() {
+  static const ColumnTable table("STKUOMConversion", kSTKUOMConversion);
+  return table;
+}
+
+const ColumnTable& STKUOMContainerColumns() {
+  static const ColumnTable table("STKUOMContainer", kSTKUOMContainer);
+  return table;
+}
+
+const ColumnTable& STKUOMPackageColumns() {
+  static const ColumnTable table("STKUOMPackage", kSTKUOMPackage);
+  return table;
+}
+
+const ColumnTable& STKAltBarcodesColumns() {
+  static const ColumnTable table("STKAltBarcodes", kSTKAltBarcodes);
+  return table;
+}
+
+const ColumnTable& STKAltSuppliersColumns() {
+  static const ColumnTable table("STKAltSuppliers", kSTKAltSuppliers);
+  return table;
+}
+
+const ColumnTable& STKAltStockCodesColumns() {
+  static const ColumnTable table("STKAltStockCodes", kSTKAltStockCodes);
   return table;
 }
 

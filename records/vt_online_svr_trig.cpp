@@ -81,20 +81,23 @@ std::string TOnlineSvrTrig::GenerateSQL(Context& ctx) {
   return "0";
 }
 
-bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, bool with_price_code) {
+bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, OnlineNotice notice) {
   TOnlineSvrTrig t(&ctx.data.Corvane);
   t.Prepare();
   t.SetInt("AppID", ctx.svc.AppID);
   t.Set("CO", ctx.DefCO());
   t.Set("Branch", ctx.DefBranch());
   t.Set("TxTp", ctx.trig.TxTp);
-  t.Set("StockCode", ctx.trig.StockCode);
-  t.Set("LinkCode", ctx.trig.LinkCode);
-  if (with_price_code) t.Set("PriceCode", ctx.trig.PriceCode);
+  if (notice.stock) {
+    t.Set("StockCode", ctx.trig.StockCode);
+    t.Set("LinkCode", ctx.trig.LinkCode);
+  }
+  if (notice.price_code) t.Set("PriceCode", ctx.trig.PriceCode);
+  if (notice.doc_no) t.Set("DocNo", ctx.trig.DocNo);
   t.Set("CreateDate", ctx.Today.empty() ? sg_ServerDate(ctx) : ctx.Today);
   t.Set("CreateTime", sg_LocalTime(ctx));
   t.Set("CreateUser", ctx.ServerUser);
-  t.Set("CreateMacID", ctx.ComputerName);
+  t.Set("CreateMacID", notice.mac_address ? ctx.MacAddress : ctx.ComputerName);
   const std::string r = t.GenerateSQL(ctx);
   if (r != "0") return Fail(ctx, failure + r);
   sg_AddSQL(ctx, t.ReturnSQL());  // one insert per active application; none adds nothing

@@ -41,12 +41,18 @@ class TOnlineSvrTrig : public RecordBuilder {
   Query query1_;
 };
 
+// What a notice of the online store carries besides the trigger's type.
+struct OnlineNotice {
+  bool stock = true;         // the trigger's stock and link codes
+  bool price_code = false;   // the trigger's price code
+  bool doc_no = false;       // the trigger's document number
+  bool mac_address = false;  // CreateMacID the machine's MAC address, not its computer name
+};
+
 // Adds to the local batch the online store's notice of the current trigger
-// row (its type, stock code and link code; its price code too when
-// `with_price_code`), stamped with the server's date and time, this
-// program's user and the computer name, for every active store
-// application. False when the notice cannot be built, with `failure` + the
-// builder's result in the last error text (logged).
-bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, bool with_price_code = false);
+// row, stamped with the server's date and time and this program's user, for
+// every active store application. False when the notice cannot be built,
+// with `failure` + the builder's result in the last error text (logged).
+bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, OnlineNotice notice = {});
 
 }  // namespace bs

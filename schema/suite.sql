@@ -1172,6 +1172,317 @@ CREATE TABLE [dbo].[DEBDeals] (
 CREATE INDEX [IX_DEBDeals_Key] ON [dbo].[DEBDeals] ([CO], [Branch], [Account], [StockCode], [LinkCode]);
 CREATE INDEX [IX_DEBDeals_Stock] ON [dbo].[DEBDeals] ([CO], [StockCode]);
 
+-- ===================================================================== stock reference tables
+-- Category level 0 of the stock items of a company.
+CREATE TABLE [dbo].[STKCategory0] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Category0] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [GLAccNo] int NOT NULL DEFAULT 0,
+    [GLSubAccNo] int NOT NULL DEFAULT 0,
+    [GLPostGroupCode] varchar(25) NOT NULL DEFAULT '',
+    [OnlineID] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKCategory0_Key] ON [dbo].[STKCategory0] ([CO], [Category0]);
+
+-- Category level 1.
+CREATE TABLE [dbo].[STKCategory1] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Category1] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Foodlink] varchar(25) NOT NULL DEFAULT '',
+    [DeptCode] varchar(25) NOT NULL DEFAULT '',
+    [OnlineID] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKCategory1_Key] ON [dbo].[STKCategory1] ([CO], [Category1]);
+
+-- Category level 2, under a level 1 category.
+CREATE TABLE [dbo].[STKCategory2] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Category2] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Category1] varchar(25) NOT NULL DEFAULT '',
+    [OnlineID] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKCategory2_Key] ON [dbo].[STKCategory2] ([CO], [Category2]);
+
+-- Category level 3, under a level 2 category.
+CREATE TABLE [dbo].[STKCategory3] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Category3] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Category2] varchar(25) NOT NULL DEFAULT '',
+    [OnlineID] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKCategory3_Key] ON [dbo].[STKCategory3] ([CO], [Category3]);
+
+-- Category level 4, under a level 3 category.
+CREATE TABLE [dbo].[STKCategory4] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Category4] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Category3] varchar(25) NOT NULL DEFAULT '',
+    [CostPlus] float NOT NULL DEFAULT 0,
+    [OnlineID] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKCategory4_Key] ON [dbo].[STKCategory4] ([CO], [Category4]);
+
+-- Departments.
+CREATE TABLE [dbo].[STKDept] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [DeptCode] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [DefGP] float NOT NULL DEFAULT 0,
+    [PriceRounding] varchar(25) NOT NULL DEFAULT '',
+    [GLSubAccNo] int NOT NULL DEFAULT 0,
+    [StockCodeSeq] int NOT NULL DEFAULT 0,
+    [StockCodePrefix] varchar(25) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKDept_Key] ON [dbo].[STKDept] ([CO], [DeptCode]);
+
+-- Sub-departments of a department.
+CREATE TABLE [dbo].[STKSubDept] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [DeptCode] varchar(25) NOT NULL DEFAULT '',
+    [SubDept] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKSubDept_Key] ON [dbo].[STKSubDept] ([CO], [DeptCode], [SubDept]);
+
+-- Pack sizes.
+CREATE TABLE [dbo].[STKPack] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [PackSize] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Units] float NOT NULL DEFAULT 0,
+    [Prefix] varchar(25) NOT NULL DEFAULT '',
+    [Suffix] varchar(25) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [DescPrefix] varchar(100) NOT NULL DEFAULT '',
+    [DescSuffix] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKPack_Key] ON [dbo].[STKPack] ([CO], [PackSize]);
+
+-- Item properties.
+CREATE TABLE [dbo].[STKProperty] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [PropNo] int NOT NULL DEFAULT 0,
+    [PropCode] varchar(25) NOT NULL DEFAULT '',
+    [PropDescription] varchar(100) NOT NULL DEFAULT '',
+    [OnlineID] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKProperty_Key] ON [dbo].[STKProperty] ([CO], [PropCode]);
+
+-- Variants.
+CREATE TABLE [dbo].[StkVariant] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [VariantCode] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_StkVariant_Key] ON [dbo].[StkVariant] ([CO], [VariantCode]);
+
+-- Variant promotions: the header ...
+CREATE TABLE [dbo].[STKVarPromHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [VarPromNo] int NOT NULL DEFAULT 0,
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [VIPProgressLevel] varchar(25) NOT NULL DEFAULT '',
+    [VarPromType] varchar(25) NOT NULL DEFAULT '',
+    [Status] varchar(25) NOT NULL DEFAULT '',
+    [PromoColour] varchar(25) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKVarPromHdr_Key] ON [dbo].[STKVarPromHdr] ([CO], [Branch], [VarPromNo]);
+
+-- ... and one line per variant and quantity band.
+CREATE TABLE [dbo].[STKVarPromDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Varpromno] int NOT NULL DEFAULT 0,
+    [VariantCode] varchar(25) NOT NULL DEFAULT '',
+    [FromQty] float NOT NULL DEFAULT 0,
+    [ToQty] float NOT NULL DEFAULT 0,
+    [PriceCode] varchar(25) NOT NULL DEFAULT '',
+    [Excl] float NOT NULL DEFAULT 0,
+    [Incl] float NOT NULL DEFAULT 0,
+    [VATCode] varchar(25) NOT NULL DEFAULT '',
+    [OnlineRange] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKVarPromDet_Key] ON [dbo].[STKVarPromDet] ([CO], [Branch], [Varpromno]);
+
+-- Seasons.
+CREATE TABLE [dbo].[STKSEASON] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [SEASONCODE] varchar(25) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NOT NULL DEFAULT '',
+    [SEASONSTART] varchar(10) NOT NULL DEFAULT '',
+    [SEASONEND] varchar(10) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(20) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKSEASON_Key] ON [dbo].[STKSEASON] ([CO], [SEASONCODE]);
+
+-- Items associated with a stock item.
+CREATE TABLE [dbo].[STKMstAssItems] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [AssStockCode] varchar(25) NOT NULL DEFAULT '',
+    [AssLinkCode] varchar(25) NOT NULL DEFAULT '',
+    [AssDescription1] varchar(100) NOT NULL DEFAULT '',
+    [OEMNumber] varchar(25) NOT NULL DEFAULT '',
+    [OEMBrand] varchar(25) NOT NULL DEFAULT '',
+    [EANNumber] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKMstAssItems_Key] ON [dbo].[STKMstAssItems] ([CO], [Branch], [StockCode], [LinkCode]);
+
+-- Bills of material: the header ...
+CREATE TABLE [dbo].[STKBOMHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [BOMCode] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [TotalQty] float NOT NULL DEFAULT 0,
+    [TotalWeight] float NOT NULL DEFAULT 0,
+    [TotalCostExcl] float NOT NULL DEFAULT 0,
+    [TotalCostIncl] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKBOMHdr_Key] ON [dbo].[STKBOMHdr] ([CO], [Branch], [StockCode], [BOMCode]);
+
+-- ... and its lines.
+CREATE TABLE [dbo].[STKBOMDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [BOMCode] varchar(25) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [Weight] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKBOMDet_Key] ON [dbo].[STKBOMDet] ([CO], [Branch], [BOMCode]);
+
+-- Product brands.
+CREATE TABLE [dbo].[STKBrands] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [BrandID] varchar(25) NOT NULL DEFAULT '',
+    [ParentID] varchar(25) NOT NULL DEFAULT '',
+    [BrandName] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKBrands_Key] ON [dbo].[STKBrands] ([CO], [BrandID]);
+
+-- Units of measure.
+CREATE TABLE [dbo].[STKUOMUnits] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [UnitID] varchar(25) NOT NULL DEFAULT '',
+    [UnitName] varchar(100) NOT NULL DEFAULT '',
+    [MinDecimals] int NOT NULL DEFAULT 0,
+    [MaxDecimals] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKUOMUnits_Key] ON [dbo].[STKUOMUnits] ([CO], [UnitID]);
+
+-- Conversions between units of measure.
+CREATE TABLE [dbo].[STKUOMConversion] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [ConversionID] varchar(25) NOT NULL DEFAULT '',
+    [FromUnitID] varchar(25) NOT NULL DEFAULT '',
+    [ToUnitID] varchar(25) NOT NULL DEFAULT '',
+    [ConversionRate] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKUOMConversion_Key] ON [dbo].[STKUOMConversion] ([CO], [ConversionID]);
+
+-- Product containers (Returnable is a flag).
+CREATE TABLE [dbo].[STKUOMContainer] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [ContainerID] varchar(25) NOT NULL DEFAULT '',
+    [Material] varchar(25) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [Returnable] bit NOT NULL DEFAULT 0,
+    [Size] float NOT NULL DEFAULT 0,
+    [UnitOfMeasurement] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKUOMContainer_Key] ON [dbo].[STKUOMContainer] ([CO], [ContainerID]);
+
+-- Product packages.
+CREATE TABLE [dbo].[STKUOMPackage] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [PackageID] varchar(25) NOT NULL DEFAULT '',
+    [Count] int NOT NULL DEFAULT 0,
+    [ItemCount] int NOT NULL DEFAULT 0,
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [Pack] varchar(25) NOT NULL DEFAULT '',
+    [Size] float NOT NULL DEFAULT 0,
+    [UnitOfMeasurement] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKUOMPackage_Key] ON [dbo].[STKUOMPackage] ([CO], [PackageID]);
+
 -- ===================================================================== online store
 -- Store-side product data per store application (AppId). Rows are copied from
 -- HQ as they stand and carry no stamp columns.

@@ -34,6 +34,10 @@ outcome() {
     SELECT COUNT(*) FROM SYSAUDIT;
     SELECT PRCHGNO, COSTSTATUS, SELLSTATUS FROM STKPrChgHdr;
     SELECT Account, TranDate, Amount FROM STKDocPreAuth;
+    SELECT Category1, Description FROM STKCategory1;
+    SELECT DeptCode, SubDept, Description FROM STKSubDept ORDER BY SubDept;
+    SELECT PackSize, Units FROM STKPack;
+    SELECT StockCode, BarCode FROM STKAltBarcodes;
     SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID"
 }
 if ! diff <(outcome "$work/linux") <(outcome "$work/win"); then

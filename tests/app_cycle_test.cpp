@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 11"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 15"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -414,7 +414,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 11"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 15"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -433,6 +433,11 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
             std::vector<std::string>{"8.4|8.5"});
   EXPECT_EQ(Column("branch.db", "SELECT COSTSTATUS, SELLSTATUS FROM STKPrChgHdr"), std::vector<std::string>{"C|C"});
   EXPECT_EQ(Column("branch.db", "SELECT Account, Amount FROM STKDocPreAuth"), std::vector<std::string>{"C0001|120"});
+  // The reference data arrived.
+  EXPECT_EQ(Column("branch.db", "SELECT DeptCode, SubDept FROM STKSubDept ORDER BY SubDept"),
+            (std::vector<std::string>{"HOME|CUPS", "HOME|PLATES"}));
+  EXPECT_EQ(Column("branch.db", "SELECT StockCode, BarCode FROM STKAltBarcodes"),
+            std::vector<std::string>{"DEMO001|6001234500017"});
   EXPECT_TRUE(std::filesystem::exists(dir.File("LOGS")));
   EXPECT_EQ(f.state(), State::kClosing);
 }

@@ -222,6 +222,7 @@ TEST_P(ScenarioTest, Run) {
       else if (name == "AppID") svc.AppID = std::stoi(value);
       else if (name == "DefCO") svc.DefCO = value;
       else if (name == "DefBranch") svc.DefBranch = value;
+      else if (name == "Online") f.ctx->Online = value;
       else if (name == "clock") {
         LocalDateTime t;
         ASSERT_TRUE(ParseDateTime(value, &t)) << value;

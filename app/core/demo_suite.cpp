@@ -64,8 +64,8 @@ const char* const kHqRows[] = {
     "[Alt], [ImageData]) VALUES ('01', 'DEMO001', '', 'png', 1, 'Y', 'images/mug.png', 'mug.png', 'Coffee mug', "
     "X'89504E470D0A1A0A')",
     // Pending triggers for branch 001: the four items, an item HQ removed,
-    // a customer account, prices and costs, and a transaction type no rule
-    // knows.
+    // a customer account, prices and costs, reference data, and a
+    // transaction type no rule knows.
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [CreateDate], "
     "[CreateTime], [CreateUser], [CreateMacID]) VALUES "
     "('0', '01', '001', 'STKMST', 'DEMO001', '', 'Coffee mug', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC'), "
@@ -100,6 +100,26 @@ const char* const kHqRows[] = {
     "('0', '01', '001', 'STKLCU', 'DEMO002', '', '', '', '', '', '2024/01/02', '08:00:07', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKSRA', '', '', '', 'C0001', '', '2024/01/02', '2024/01/02', '08:00:08', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKXCA', '', '', '', '', 'PC0001', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
+    // Reference data: a category, a department with its sub-departments, a
+    // pack size and the mug's alternate bar code.
+    "INSERT INTO STKCategory1 ([CO], [Category1], [Description], [Foodlink], [DeptCode], [OnlineID]) VALUES "
+    "('01', 'TABLE', 'Tableware', 'N', 'HOME', 0)",
+    "INSERT INTO STKDept ([CO], [DeptCode], [Description], [DefGP], [PriceRounding], [GLSubAccNo], [StockCodeSeq], "
+    "[StockCodePrefix]) VALUES ('01', 'HOME', 'Home and kitchen', 35, '9', 0, 0, 'H')",
+    "INSERT INTO STKSubDept ([CO], [DeptCode], [SubDept], [Description]) VALUES ('01', 'HOME', 'CUPS', 'Cups and "
+    "mugs'), ('01', 'HOME', 'PLATES', 'Plates and saucers')",
+    "INSERT INTO STKPack ([CO], [PackSize], [Description], [Units], [Prefix], [Suffix], [DTODate], [DTOTime], "
+    "[DTOUser], [DTOMacID]) VALUES ('01', 'BOX6', 'Box of six', 6, '6x', '', '2024/01/02', '07:59:00', 'HQUSER', "
+    "'HQPC')",
+    "INSERT INTO STKAltBarcodes ([CO], [Branch], [StockCode], [LinkCode], [BarCode], [Description1], [DTODate], "
+    "[DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', 'DEMO001', '', '6001234500017', 'Coffee mug', "
+    "'2024/01/02', '07:59:10', 'HQUSER', 'HQPC')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [CreateDate], "
+    "[CreateTime], [CreateUser], [CreateMacID]) VALUES "
+    "('0', '01', '001', 'STKC1U', '', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKDEP', 'HOME', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKPSU', 'BOX6', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKABU', 'DEMO001', '', 'Coffee mug', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.

@@ -115,9 +115,16 @@ class PlanWriter {
     auto& hq = ctx_.data.RemoteDB;
     const Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Query(sql, &own_);
     if (!s.ok()) return Fail(ctx_, PlanText(ctx_, plan_.read_error, hq_table, s.message()));
-    if (own_.rows.empty() && plan_.not_found != nullptr) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
+    if (own_.rows.empty() && plan_.not_found != nullptr) {
+      if (!plan_.no_rows_empties) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
+      no_rows_ = PlanText(ctx_, plan_.not_found, hq_table);
+    }
     return true;
   }
+
+  // The plan's no-row text when HQ had no row and the branch rows are to be
+  // emptied all the same; empty otherwise.
+  const std::string& no_rows() const { return no_rows_; }
 
   // The rows read, for a handler that works with them too.
   RowSet& rows() { return own_; }
@@ -225,6 +232,7 @@ class PlanWriter {
   const CopyPlan& plan_;
   const ColumnTable& table_;
   std::span<const std::string> args_;
+  std::string no_rows_;
   RowSet own_;                 // the rows this writer read
   const RowSet* hq_ = &own_;  // the rows it writes
   std::vector<const char*> match_;                // the columns an upsert finds the branch row by
@@ -237,6 +245,7 @@ struct PlanStatements {
   std::vector<std::string> statements;
   size_t rows = 0;
   size_t slice = 0;
+  std::string no_rows;  // the failure that follows the delete (no_rows_empties)
 };
 
 bool Build(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args,
@@ -255,6 +264,7 @@ bool Build(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span
   for (const CopyPlan* p : plans) {
     PlanStatements& ps = (*out)[i];
     ps.slice = p->slice;
+    ps.no_rows = writers[i].no_rows();
     if (!writers[i].Write(&ps.statements, &ps.rows)) return false;
     ++i;
   }
@@ -278,6 +288,9 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
                std::span<const std::string> args) {
   std::vector<PlanStatements> built;
   if (!Build(ctx, plans, args, &built)) return false;
+  for (const PlanStatements& ps : built) {
+    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);  // only RunCopy empties the branch first
+  }
   for (PlanStatements& ps : built) {
     for (std::string& s : ps.statements) out->push_back(std::move(s));
   }
@@ -287,6 +300,7 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
 bool ReadCopy(Context& ctx, const CopyPlan& plan, RowSet* rows, std::span<const std::string> args) {
   PlanWriter w(ctx, plan, args);
   if (!w.Valid() || !w.Read()) return false;
+  if (!w.no_rows().empty()) return Fail(ctx, w.no_rows());
   *rows = std::move(w.rows());
   return true;
 }
@@ -325,7 +339,11 @@ bool RunCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::sp
       if (slice_full && k + 1 < ps.statements.size()) executions.emplace_back();
     }
   }
-  return sg_ExecSlices(ctx, executions);
+  if (!sg_ExecSlices(ctx, executions)) return false;
+  for (const PlanStatements& ps : built) {
+    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);
+  }
+  return true;
 }
 
 }  // namespace bs

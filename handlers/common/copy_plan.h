@@ -98,6 +98,9 @@ struct CopyPlan {
   // HQ has no row: the step fails with this text (null: nothing to copy is
   // no failure).
   const char* not_found = nullptr;
+  // With not_found, RunCopy: the branch rows are still deleted, as HQ has
+  // none, before the step fails with the text.
+  bool no_rows_empties = false;
   const char* hq_table = nullptr;    // the table read at HQ; null: the branch table
   bool read_hq = true;               // false: one row of the column list's defaults
   bool nolock = true;                // read WITH (NOLOCK)

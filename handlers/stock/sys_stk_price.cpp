@@ -106,7 +106,8 @@ bool stksp_IsWooCoomerceItem(Context& ctx, bool* published) {
 
 bool stksp_WriteOnlineSvrTrig(Context& ctx) {
   return AddOnlineSvrTrig(
-      ctx, "[stksp_WriteOnlineSvrTrig] Error generating insert SQL for \"OnlineSvrTrig\" object. Details: ", true);
+      ctx, "[stksp_WriteOnlineSvrTrig] Error generating insert SQL for \"OnlineSvrTrig\" object. Details: ",
+      {.price_code = true});
 }
 
 }  // namespace bs
