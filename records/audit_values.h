@@ -7,9 +7,12 @@
 namespace bs {
 
 struct AuditValues {
-  std::string MODCode, FormCode, Account, StockCode, LinkCode, Description1, FieldName, FieldDesc, OldText, NewText;
+  // Each member has its default written out, so that a designated
+  // initializer may leave any of them out.
+  std::string MODCode{}, FormCode{}, Account{}, StockCode{}, LinkCode{}, Description1{}, FieldName{}, FieldDesc{},
+      OldText{}, NewText{};
   double OldValue = 0, NewValue = 0;
-  std::string DTODate, DTOTime, DTOUser, DTOMACID;
+  std::string DTODate{}, DTOTime{}, DTOUser{}, DTOMACID{};
 };
 
 }  // namespace bs

@@ -88,4 +88,9 @@ bool WriteSysAudit(Context& ctx) {
   return true;
 }
 
+bool WriteSysAudit(Context& ctx, AuditValues values) {
+  ctx.audit = std::move(values);
+  return WriteSysAudit(ctx);
+}
+
 }  // namespace bs

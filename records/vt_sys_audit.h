@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "records/audit_values.h"
 #include "records/record_builder.h"
 
 namespace bs {
@@ -32,5 +33,8 @@ class TSysAudit : public RecordBuilder {
 // statements). On a validation failure logs "Error Writing SysAudit \r" +
 // result, sets the last error text and returns false; the batch is untouched.
 bool WriteSysAudit(Context& ctx);
+// The same for `values`, which become the audit work values:
+//   WriteSysAudit(ctx, {.MODCode = "STK", .FormCode = "STKPRC", ...})
+bool WriteSysAudit(Context& ctx, AuditValues values);
 
 }  // namespace bs

@@ -240,17 +240,14 @@ bool stkab_Process(Context& ctx) {
   sg_ClearBatch(ctx, 1);
   BatchGuard guard(ctx.batch1);
   if (!AddCopyOf(ctx, kAltBarcodes, hq)) return false;
-  if (!hq.empty()) {
-    sg_ClearAuditValues(ctx);
-    AuditValues& a = ctx.audit;
-    a.MODCode = "STK";
-    a.FormCode = "vsBranchIn";
-    a.StockCode = ctx.trig.StockCode;
-    a.LinkCode = ctx.trig.LinkCode;
-    a.Description1 = ctx.trig.Description1;
-    a.FieldName = "ALTBARCODE";
-    a.FieldDesc = "Refresh Alternate BarCodes";
-    if (!WriteSysAudit(ctx)) return false;
+  if (!hq.empty() && !WriteSysAudit(ctx, {.MODCode = "STK",
+                                          .FormCode = "vsBranchIn",
+                                          .StockCode = ctx.trig.StockCode,
+                                          .LinkCode = ctx.trig.LinkCode,
+                                          .Description1 = ctx.trig.Description1,
+                                          .FieldName = "ALTBARCODE",
+                                          .FieldDesc = "Refresh Alternate BarCodes"})) {
+    return false;
   }
   guard.Keep();
   return sg_ExecSQL(ctx, 1);

@@ -61,18 +61,15 @@ bool CopyCost(Context& ctx, const CostCopy& cost) {
   sg_AddSQL(ctx, update);
   // The audit row's old value is HQ's cost and its new value the branch's
   // cost before the update, as the suite's audit reports read them.
-  sg_ClearAuditValues(ctx);
-  AuditValues& a = ctx.audit;
-  a.MODCode = "STK";
-  a.FormCode = "vsBranchIn";
-  a.StockCode = t.StockCode;
-  a.LinkCode = t.LinkCode;
-  a.Description1 = t.Description1;
-  a.FieldName = cost.field_name;
-  a.FieldDesc = cost.field_desc;
-  a.OldValue = hq.Dbl(cost.excl);
-  a.NewValue = branch.Dbl(cost.excl);
-  if (!WriteSysAudit(ctx)) {
+  if (!WriteSysAudit(ctx, {.MODCode = "STK",
+                           .FormCode = "vsBranchIn",
+                           .StockCode = t.StockCode,
+                           .LinkCode = t.LinkCode,
+                           .Description1 = t.Description1,
+                           .FieldName = cost.field_name,
+                           .FieldDesc = cost.field_desc,
+                           .OldValue = hq.Dbl(cost.excl),
+                           .NewValue = branch.Dbl(cost.excl)})) {
     sg_ClearBatch(ctx, 1);
     return false;
   }

@@ -76,19 +76,17 @@ bool stksp_Get_Old_Price(Context& ctx, StkspWork& w) {
 }
 
 bool stksp_WriteAudit(Context& ctx, const StkspWork& w) {
-  sg_ClearAuditValues(ctx);
-  AuditValues& a = ctx.audit;
-  a.MODCode = "STK";
-  a.FormCode = "STKPRC";
-  a.StockCode = ctx.trig.StockCode;
-  a.LinkCode = ctx.trig.LinkCode;
-  a.Account = ctx.trig.PriceCode;
-  a.Description1 = "Selling Price : " + ctx.trig.PriceCode;
-  a.FieldName = "Price";
-  a.FieldDesc = "Add/Update Selling Price : " + ctx.trig.PriceCode;
-  a.OldValue = w.old_excl;
-  a.NewValue = w.new_excl;
-  return WriteSysAudit(ctx);
+  const TriggerRow& t = ctx.trig;
+  return WriteSysAudit(ctx, {.MODCode = "STK",
+                             .FormCode = "STKPRC",
+                             .Account = t.PriceCode,
+                             .StockCode = t.StockCode,
+                             .LinkCode = t.LinkCode,
+                             .Description1 = "Selling Price : " + t.PriceCode,
+                             .FieldName = "Price",
+                             .FieldDesc = "Add/Update Selling Price : " + t.PriceCode,
+                             .OldValue = w.old_excl,
+                             .NewValue = w.new_excl});
 }
 
 bool stksp_IsWooCoomerceItem(Context& ctx, bool* published) {

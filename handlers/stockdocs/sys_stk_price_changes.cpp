@@ -160,23 +160,20 @@ bool FindItem(Context& ctx, StkxcWork& w, const std::string& stock_code, bool* f
 // stkxc_Audit: one audit row of a line's changed value into the local batch.
 bool AddAudit(Context& ctx, const StkxcWork& w, const Line& line, const char* form, const std::string& account,
               const char* field, const std::string& desc, double old_value, double new_value) {
-  sg_ClearAuditValues(ctx);
-  AuditValues& a = ctx.audit;
-  a.MODCode = "STK";
-  a.FormCode = form;
-  a.Account = account;
-  a.StockCode = line.Text("StockCode");
-  a.LinkCode = line.Text("LinkCode");
-  a.Description1 = line.Text("DESCRIPTION1");
-  a.FieldName = field;
-  a.FieldDesc = desc;
-  a.OldValue = old_value;
-  a.NewValue = new_value;
-  a.DTODate = w.today;
-  a.DTOTime = w.now;
-  a.DTOUser = kUser;
-  a.DTOMACID = kMac;
-  return WriteSysAudit(ctx);
+  return WriteSysAudit(ctx, {.MODCode = "STK",
+                             .FormCode = form,
+                             .Account = account,
+                             .StockCode = line.Text("StockCode"),
+                             .LinkCode = line.Text("LinkCode"),
+                             .Description1 = line.Text("DESCRIPTION1"),
+                             .FieldName = field,
+                             .FieldDesc = desc,
+                             .OldValue = old_value,
+                             .NewValue = new_value,
+                             .DTODate = w.today,
+                             .DTOTime = w.now,
+                             .DTOUser = kUser,
+                             .DTOMACID = kMac});
 }
 
 void AddDealRemoval(Context& ctx, const Line& line) {
