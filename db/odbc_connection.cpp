@@ -212,6 +212,10 @@ ColumnKind KindOfSqlType(SQLSMALLINT t) {
       return ColumnKind::kFloat;
     case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
       return ColumnKind::kBlob;
+    case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TYPE_TIMESTAMP: case SQL_DATE: case SQL_TIME: case SQL_TIMESTAMP:
+    case -154:  // SQL Server's time(n)
+    case -155:  // SQL Server's datetimeoffset
+      return ColumnKind::kDateTime;
     default:
       return ColumnKind::kText;
   }

@@ -10,7 +10,10 @@
 namespace bs {
 
 // The declared kind of a result column, as far as the engine tells it.
-enum class ColumnKind { kUnknown, kText, kInteger, kFloat, kBlob };
+// A result column's type as the database reports it: texts of every kind
+// (char, varchar, nchar, nvarchar, text, ntext), whole numbers, other
+// numbers, dates and times (read as text), large binary objects.
+enum class ColumnKind { kUnknown, kText, kInteger, kFloat, kDateTime, kBlob };
 
 struct Value {
   enum class Kind { kNull, kInt, kFloat, kText, kBlob };

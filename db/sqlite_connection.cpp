@@ -75,6 +75,7 @@ ColumnKind KindOfDeclType(const char* decl) {
   if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos || d.find("CLOB") != std::string::npos)
     return ColumnKind::kText;
   if (d.find("BLOB") != std::string::npos) return ColumnKind::kBlob;
+  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return ColumnKind::kDateTime;
   if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos || d.find("DOUB") != std::string::npos ||
       d.find("NUM") != std::string::npos || d.find("DEC") != std::string::npos)
     return ColumnKind::kFloat;

@@ -1172,6 +1172,586 @@ CREATE TABLE [dbo].[DEBDeals] (
 CREATE INDEX [IX_DEBDeals_Key] ON [dbo].[DEBDeals] ([CO], [Branch], [Account], [StockCode], [LinkCode]);
 CREATE INDEX [IX_DEBDeals_Stock] ON [dbo].[DEBDeals] ([CO], [StockCode]);
 
+-- ===================================================================== stock documents
+-- Stock documents: the header ...
+CREATE TABLE [dbo].[STKDocHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] int NOT NULL DEFAULT 0,
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [Reference] varchar(100) NOT NULL DEFAULT '',
+    [Details] varchar(100) NOT NULL DEFAULT '',
+    [TotalExcl] float NOT NULL DEFAULT 0,
+    [TotalIncl] float NOT NULL DEFAULT 0,
+    [DocVAT] float NOT NULL DEFAULT 0,
+    [FromBranch] varchar(25) NOT NULL DEFAULT '',
+    [ToBranch] varchar(25) NOT NULL DEFAULT '',
+    [Fromwh] varchar(25) NOT NULL DEFAULT '',
+    [Towh] varchar(25) NOT NULL DEFAULT '',
+    [PrintPrice] varchar(25) NOT NULL DEFAULT '',
+    [Pricecat] varchar(25) NOT NULL DEFAULT '',
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [CreateUser] varchar(25) NOT NULL DEFAULT '',
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(25) NOT NULL DEFAULT '',
+    [Authuser] varchar(25) NOT NULL DEFAULT '',
+    [AuthDate] varchar(10) NOT NULL DEFAULT '',
+    [Authtime] varchar(8) NOT NULL DEFAULT '',
+    [AuthMacID] varchar(25) NOT NULL DEFAULT '',
+    [Stocktake] varchar(25) NOT NULL DEFAULT '',
+    [BaseTxTp] varchar(25) NOT NULL DEFAULT '',
+    [Basedoc] varchar(25) NOT NULL DEFAULT '',
+    [Baseref] varchar(100) NOT NULL DEFAULT '',
+    [AP] int NOT NULL DEFAULT 0,
+    [Detaillines] int NOT NULL DEFAULT 0,
+    [IbtRebate] float NOT NULL DEFAULT 0,
+    [Version] varchar(25) NOT NULL DEFAULT '',
+    [AdjReason] varchar(25) NOT NULL DEFAULT '',
+    [Notes] varchar(100) NOT NULL DEFAULT '',
+    [IBTType] varchar(25) NOT NULL DEFAULT '',
+    [SourceIBT] int NOT NULL DEFAULT 0,
+    [IBTReqNo] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKDocHdr_Key] ON [dbo].[STKDocHdr] ([CO], [Branch], [TxTp], [DocNo]);
+
+-- ... its lines ...
+CREATE TABLE [dbo].[STKDocDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] int NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [StockType] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [Description2] varchar(100) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [Price] float NOT NULL DEFAULT 0,
+    [TotalExcl] float NOT NULL DEFAULT 0,
+    [TotalIncl] float NOT NULL DEFAULT 0,
+    [TotalVAT] float NOT NULL DEFAULT 0,
+    [VATCode] varchar(25) NOT NULL DEFAULT '',
+    [VATRate] float NOT NULL DEFAULT 0,
+    [CaptureQty] float NOT NULL DEFAULT 0,
+    [AdjustType] varchar(25) NOT NULL DEFAULT '',
+    [SuppCode] varchar(25) NOT NULL DEFAULT '',
+    [BarCode] varchar(25) NOT NULL DEFAULT '',
+    [LastCostExcl] float NOT NULL DEFAULT 0,
+    [LastCostIncl] float NOT NULL DEFAULT 0,
+    [AvgCostExcl] float NOT NULL DEFAULT 0,
+    [AvgCostIncl] float NOT NULL DEFAULT 0,
+    [SellIncl] float NOT NULL DEFAULT 0,
+    [SellExcl] float NOT NULL DEFAULT 0,
+    [Onhand] float NOT NULL DEFAULT 0,
+    [RebAmnt] float NOT NULL DEFAULT 0,
+    [Sqmbox] float NOT NULL DEFAULT 0,
+    [Cases] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [LinkQty] float NOT NULL DEFAULT 0,
+    [AP] int NOT NULL DEFAULT 0,
+    [LineibtRebate] float NOT NULL DEFAULT 0,
+    [Rebavgamnt] float NOT NULL DEFAULT 0,
+    [Units] int NOT NULL DEFAULT 0,
+    [Onhand2] float NOT NULL DEFAULT 0,
+    [Virtualcard] varchar(25) NOT NULL DEFAULT '',
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [CaptureType] varchar(25) NOT NULL DEFAULT '',
+    [TileItem] varchar(25) NOT NULL DEFAULT '',
+    [TileBatchTrack] varchar(25) NOT NULL DEFAULT '',
+    [SizeItem] varchar(25) NOT NULL DEFAULT '',
+    [RecvQty] float NOT NULL DEFAULT 0,
+    [IBTType] varchar(25) NOT NULL DEFAULT '',
+    [NoOfBox] int NOT NULL DEFAULT 0,
+    [SerialTrack] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKDocDet_Key] ON [dbo].[STKDocDet] ([CO], [Branch], [TxTp], [DocNo]);
+
+-- ... the size breakdown of a line ...
+CREATE TABLE [dbo].[STKDocSizes] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(25) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] int NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Seq] int NOT NULL DEFAULT 0,
+    [SizeCode] varchar(25) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [OldQty] float NOT NULL DEFAULT 0,
+    [CostExcl] float NOT NULL DEFAULT 0,
+    [CostIncl] float NOT NULL DEFAULT 0,
+    [SellExcl] float NOT NULL DEFAULT 0,
+    [SellIncl] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKDocSizes_Key] ON [dbo].[STKDocSizes] ([CO], [Branch], [TxTp], [DocNo]);
+
+-- ... the serial numbers of a line ...
+CREATE TABLE [dbo].[STKDocSerials] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] int NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Serialno] varchar(25) NOT NULL DEFAULT '',
+    [Linkedserial] varchar(25) NOT NULL DEFAULT '',
+    [Noofbox] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKDocSerials_Key] ON [dbo].[STKDocSerials] ([CO], [Branch], [TxTp], [DocNo]);
+
+-- ... and the bin locations of a line.
+CREATE TABLE [dbo].[STKDocBins] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(25) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] int NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Binloc] varchar(25) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKDocBins_Key] ON [dbo].[STKDocBins] ([CO], [Branch], [TxTp], [DocNo]);
+
+-- Serial numbers with the document that last moved each.
+CREATE TABLE [dbo].[STKSerialMst] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [SerialNo] varchar(25) NOT NULL DEFAULT '',
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [DEBDocNo] int NOT NULL DEFAULT 0,
+    [DEBDocDate] varchar(10) NOT NULL DEFAULT '',
+    [DEBDocLineNo] int NOT NULL DEFAULT 0,
+    [DOCTxTp] varchar(25) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKSerialMst_Key] ON [dbo].[STKSerialMst] ([CO], [Branch], [StockCode], [SerialNo]);
+
+-- Inter-branch transfer requests: the header ...
+CREATE TABLE [dbo].[STKIBTReqHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [IBRReqno] int NOT NULL DEFAULT 0,
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [ToBranch] varchar(25) NOT NULL DEFAULT '',
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [Reference] varchar(100) NOT NULL DEFAULT '',
+    [ToWH] varchar(25) NOT NULL DEFAULT '',
+    [FromBranch] varchar(25) NOT NULL DEFAULT '',
+    [FromWH] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKIBTReqHdr_Key] ON [dbo].[STKIBTReqHdr] ([CO], [Branch], [TxTp], [IBRReqno]);
+
+-- ... and its lines.
+CREATE TABLE [dbo].[STKIBTReqDetl] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [IBRReqno] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [Description2] varchar(100) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [Onhand] float NOT NULL DEFAULT 0,
+    [Bronhand] float NOT NULL DEFAULT 0,
+    [Ibtno] int NOT NULL DEFAULT 0,
+    [IbtQty] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKIBTReqDetl_Key] ON [dbo].[STKIBTReqDetl] ([CO], [Branch], [TxTp], [IBRReqno]);
+
+-- Goods received vouchers, copied whole from HQ (every value as read).
+CREATE TABLE [dbo].[STKGRVHEAD] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [SUBACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [GRVDATE] varchar(10) NULL DEFAULT '',
+    [DOCNO] varchar(25) NULL DEFAULT '',
+    [DOCDATE] varchar(10) NULL DEFAULT '',
+    [DOCTYPE] varchar(25) NULL DEFAULT '',
+    [DOCREFERENCE] varchar(100) NULL DEFAULT '',
+    [DOCTOTALINCL] float NULL DEFAULT 0,
+    [DOCTOTALEXCL] float NULL DEFAULT 0,
+    [DOCTAX] float NULL DEFAULT 0,
+    [GRVTOTALEXCL] float NULL DEFAULT 0,
+    [GRVTOTALINCL] float NULL DEFAULT 0,
+    [GRVTAX] float NULL DEFAULT 0,
+    [GRVDISCOUNT] float NULL DEFAULT 0,
+    [CREDITORPOST] varchar(25) NULL DEFAULT '',
+    [TAXINDICATOR] varchar(25) NULL DEFAULT '',
+    [CURRENCY] varchar(25) NULL DEFAULT '',
+    [RATE] float NULL DEFAULT 0,
+    [ORDERNO] varchar(25) NULL DEFAULT '',
+    [WH] varchar(25) NULL DEFAULT '',
+    [DRIVER] varchar(25) NULL DEFAULT '',
+    [TRUCKREGNO] varchar(25) NULL DEFAULT '',
+    [GRVSTATUS] varchar(25) NULL DEFAULT '',
+    [CREATEDATE] varchar(10) NULL DEFAULT '',
+    [CREATETIME] varchar(10) NULL DEFAULT '',
+    [CREATEUSER] varchar(20) NULL DEFAULT '',
+    [CREATEMACID] varchar(50) NULL DEFAULT '',
+    [AUTHUSER] varchar(20) NULL DEFAULT '',
+    [AUTHDATE] varchar(10) NULL DEFAULT '',
+    [AUTHTIME] varchar(10) NULL DEFAULT '',
+    [AUTHMACID] varchar(50) NULL DEFAULT '',
+    [INVTOTAL] float NULL DEFAULT 0,
+    [INVTAX] float NULL DEFAULT 0,
+    [POSTDATE] varchar(10) NULL DEFAULT '',
+    [DUEDATE] varchar(10) NULL DEFAULT '',
+    [INVDATE] varchar(10) NULL DEFAULT '',
+    [AP] int NULL DEFAULT 0,
+    [DETAILLINES] int NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKGRVHEAD_Key] ON [dbo].[STKGRVHEAD] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVDETL] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [SUBACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [LINENO] int NULL DEFAULT 0,
+    [STOCKCODE] varchar(25) NULL DEFAULT '',
+    [LINKCODE] varchar(25) NULL DEFAULT '',
+    [DESCRIPTION1] varchar(100) NULL DEFAULT '',
+    [DESCRIPTION2] varchar(100) NULL DEFAULT '',
+    [STOCKTYPE] varchar(25) NULL DEFAULT '',
+    [WH] varchar(25) NULL DEFAULT '',
+    [RECVQTY] float NULL DEFAULT 0,
+    [RECVFREEQTY] float NULL DEFAULT 0,
+    [RECVPRICE] float NULL DEFAULT 0,
+    [RECVDISCOUNT] float NULL DEFAULT 0,
+    [RECVTOTAL] float NULL DEFAULT 0,
+    [RECVTAX] float NULL DEFAULT 0,
+    [RECVNETUNIT] float NULL DEFAULT 0,
+    [RECVNNET] float NULL DEFAULT 0,
+    [TAXRATE] float NULL DEFAULT 0,
+    [UNITS] int NULL DEFAULT 0,
+    [RECVTAXCODE] varchar(25) NULL DEFAULT '',
+    [RECVTOTALINCL] float NULL DEFAULT 0,
+    [RECVDOCCHARGES] float NULL DEFAULT 0,
+    [RECVDOCDISC] float NULL DEFAULT 0,
+    [PACKSIZE] varchar(25) NULL DEFAULT '',
+    [SUPPCODE] varchar(25) NULL DEFAULT '',
+    [BARCODE] varchar(25) NULL DEFAULT '',
+    [ORDERQTY] float NULL DEFAULT 0,
+    [ORDERFREEQTY] float NULL DEFAULT 0,
+    [ORDERPRICE] float NULL DEFAULT 0,
+    [INVQTY] float NULL DEFAULT 0,
+    [INVFREEQTY] float NULL DEFAULT 0,
+    [INVPRICE] float NULL DEFAULT 0,
+    [INVTOTAL] float NULL DEFAULT 0,
+    [INVDISCOUNT] float NULL DEFAULT 0,
+    [INVTAX] float NULL DEFAULT 0,
+    [SQMBOX] float NULL DEFAULT 0,
+    [CASES] float NULL DEFAULT 0,
+    [FOREIGNCCY] varchar(25) NULL DEFAULT '',
+    [RATE] float NULL DEFAULT 0,
+    [REBATECOST] float NULL DEFAULT 0,
+    [REBATENCOST] float NULL DEFAULT 0,
+    [INPUTRTOTAL] float NULL DEFAULT 0,
+    [INPUTITOTAL] float NULL DEFAULT 0,
+    [LINKQTY] float NULL DEFAULT 0,
+    [LINKCODENETCOST] float NULL DEFAULT 0,
+    [DTODATE] varchar(10) NULL DEFAULT '',
+    [DTOTIME] varchar(10) NULL DEFAULT '',
+    [DTOUSER] varchar(20) NULL DEFAULT '',
+    [DTOMACID] varchar(50) NULL DEFAULT '',
+    [BASETYPE] varchar(25) NULL DEFAULT '',
+    [BASEREF] varchar(25) NULL DEFAULT '',
+    [BASELINE] int NULL DEFAULT 0,
+    [AP] int NULL DEFAULT 0,
+    [GRVDATE] varchar(10) NULL DEFAULT '',
+    [TAXINDICATOR] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVDETL_Key] ON [dbo].[STKGRVDETL] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVDCLM] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [LINENO] int NULL DEFAULT 0,
+    [STOCKCODE] varchar(25) NULL DEFAULT '',
+    [LINKCODE] varchar(25) NULL DEFAULT '',
+    [DESCRIPTION1] varchar(100) NULL DEFAULT '',
+    [DESCRIPTION2] varchar(100) NULL DEFAULT '',
+    [SUPPCODE] varchar(25) NULL DEFAULT '',
+    [BARCODE] varchar(25) NULL DEFAULT '',
+    [CLAIMCODE] varchar(25) NULL DEFAULT '',
+    [CLAIMDESC] varchar(100) NULL DEFAULT '',
+    [QUANTITY] float NULL DEFAULT 0,
+    [PRICE] float NULL DEFAULT 0,
+    [PRICE1] float NULL DEFAULT 0,
+    [PRICE2] float NULL DEFAULT 0,
+    [NETPRICE] float NULL DEFAULT 0,
+    [DISCOUNT] float NULL DEFAULT 0,
+    [TOTAL] float NULL DEFAULT 0,
+    [TAXAMOUNT] float NULL DEFAULT 0,
+    [TAXRATE] float NULL DEFAULT 0,
+    [GLACNO] varchar(25) NULL DEFAULT '',
+    [VATCODE] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVDCLM_Key] ON [dbo].[STKGRVDCLM] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVDDISC] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [LINENO] int NULL DEFAULT 0,
+    [STOCKCODE] varchar(25) NULL DEFAULT '',
+    [LINKCODE] varchar(25) NULL DEFAULT '',
+    [SEQNO] int NULL DEFAULT 0,
+    [DESCRIPTION] varchar(100) NULL DEFAULT '',
+    [DISCMETHOD] varchar(25) NULL DEFAULT '',
+    [DISCTYPE] varchar(25) NULL DEFAULT '',
+    [DISCVALUE] float NULL DEFAULT 0,
+    [DISCOUNT] float NULL DEFAULT 0,
+    [RECVPRICE] float NULL DEFAULT 0,
+    [COSTED] varchar(25) NULL DEFAULT '',
+    [GLACNO] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVDDISC_Key] ON [dbo].[STKGRVDDISC] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVDREB] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [SUBACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [LINENO] int NULL DEFAULT 0,
+    [STOCKCODE] varchar(25) NULL DEFAULT '',
+    [LINKCODE] varchar(25) NULL DEFAULT '',
+    [SEQUENCENO] int NULL DEFAULT 0,
+    [REBATENO] int NULL DEFAULT 0,
+    [REBATECODE] varchar(25) NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NULL DEFAULT '',
+    [REBATEPERC] float NULL DEFAULT 0,
+    [REBATEVALUE] float NULL DEFAULT 0,
+    [REBATE] float NULL DEFAULT 0,
+    [QUANTITY] float NULL DEFAULT 0,
+    [REBATETOTAL] float NULL DEFAULT 0,
+    [REBATEVAT] float NULL DEFAULT 0,
+    [CLAIMMETHOD] varchar(25) NULL DEFAULT '',
+    [CLAIMFREQ] varchar(25) NULL DEFAULT '',
+    [COSTED] varchar(25) NULL DEFAULT '',
+    [SETTLEMENT] varchar(25) NULL DEFAULT '',
+    [PROFITCALC] varchar(25) NULL DEFAULT '',
+    [DTODATE] varchar(10) NULL DEFAULT '',
+    [DTOTIME] varchar(10) NULL DEFAULT '',
+    [DTOUSER] varchar(20) NULL DEFAULT '',
+    [DTOMACID] varchar(50) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVDREB_Key] ON [dbo].[STKGRVDREB] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVDSER] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [LINENO] int NULL DEFAULT 0,
+    [STOCKCODE] varchar(25) NULL DEFAULT '',
+    [STSUBCODE] varchar(25) NULL DEFAULT '',
+    [SERIALNO] varchar(25) NULL DEFAULT '',
+    [RECVDATE] varchar(10) NULL DEFAULT '',
+    [PERIOD] int NULL DEFAULT 0,
+    [EXPIREDATE] varchar(10) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVDSER_Key] ON [dbo].[STKGRVDSER] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVHCHG] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [CHGDESC] varchar(100) NULL DEFAULT '',
+    [CHGTYPE] varchar(25) NULL DEFAULT '',
+    [CHGVALUE] float NULL DEFAULT 0,
+    [CHGTOTAL] float NULL DEFAULT 0,
+    [COSTED] varchar(25) NULL DEFAULT '',
+    [GLACNO] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVHCHG_Key] ON [dbo].[STKGRVHCHG] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVHDISC] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [SEQNO] int NULL DEFAULT 0,
+    [DESCRIPTION] varchar(100) NULL DEFAULT '',
+    [DISCMETHOD] varchar(25) NULL DEFAULT '',
+    [DISCTYPE] varchar(25) NULL DEFAULT '',
+    [DISCVALUE] float NULL DEFAULT 0,
+    [DISCOUNT] float NULL DEFAULT 0,
+    [COSTED] varchar(25) NULL DEFAULT '',
+    [GLACNO] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVHDISC_Key] ON [dbo].[STKGRVHDISC] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVHINV] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [DOCNO] varchar(25) NULL DEFAULT '',
+    [DOCGRV] varchar(25) NULL DEFAULT '',
+    [DOCDATE] varchar(10) NULL DEFAULT '',
+    [DOCTOTAL] float NULL DEFAULT 0,
+    [RETURNTOTAL] float NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKGRVHINV_Key] ON [dbo].[STKGRVHINV] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVHPORD] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [ORDERNO] varchar(25) NULL DEFAULT '',
+    [IMPORTED] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVHPORD_Key] ON [dbo].[STKGRVHPORD] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVHSUPP] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [SUPPLIER] varchar(25) NULL DEFAULT '',
+    [NAME] varchar(100) NULL DEFAULT '',
+    [DOCNO] varchar(25) NULL DEFAULT '',
+    [DOCTOTALINCL] float NULL DEFAULT 0,
+    [DOCTOTALEXCL] float NULL DEFAULT 0,
+    [DOCTAX] float NULL DEFAULT 0,
+    [CLAIMREASON] varchar(100) NULL DEFAULT '',
+    [CLAIMTOTAL] float NULL DEFAULT 0
+);
+CREATE INDEX [IX_STKGRVHSUPP_Key] ON [dbo].[STKGRVHSUPP] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGRVPRICE] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [LINENO] int NULL DEFAULT 0,
+    [STOCKCODE] varchar(25) NULL DEFAULT '',
+    [LINKCODE] varchar(25) NULL DEFAULT '',
+    [PRICECODE] varchar(25) NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NULL DEFAULT '',
+    [FROMDATE] varchar(10) NULL DEFAULT '',
+    [TODATE] varchar(10) NULL DEFAULT '',
+    [EXCL] float NULL DEFAULT 0,
+    [INCL] float NULL DEFAULT 0,
+    [MUP] float NULL DEFAULT 0,
+    [GP] float NULL DEFAULT 0,
+    [DISCP] float NULL DEFAULT 0,
+    [DISCV] float NULL DEFAULT 0,
+    [MAXDISCP] float NULL DEFAULT 0,
+    [MAXDISCV] float NULL DEFAULT 0,
+    [MINGP] float NULL DEFAULT 0,
+    [PRICERULE] varchar(25) NULL DEFAULT '',
+    [ROUNDING] varchar(25) NULL DEFAULT '',
+    [DEFAULTMUP] float NULL DEFAULT 0,
+    [DEFAULTGP] float NULL DEFAULT 0,
+    [OLDINCLPRICE] float NULL DEFAULT 0,
+    [OLDEXCLPRICE] float NULL DEFAULT 0,
+    [DTODATE] varchar(10) NULL DEFAULT '',
+    [DTOTIME] varchar(10) NULL DEFAULT '',
+    [DTOUSER] varchar(20) NULL DEFAULT '',
+    [DTOMACID] varchar(50) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGRVPRICE_Key] ON [dbo].[STKGRVPRICE] ([CO], [BRANCH], [GRVNO]);
+
+CREATE TABLE [dbo].[STKGLOG] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(25) NULL DEFAULT '',
+    [BRANCH] varchar(25) NULL DEFAULT '',
+    [ACCOUNT] varchar(25) NULL DEFAULT '',
+    [SUBACCOUNT] varchar(25) NULL DEFAULT '',
+    [GRVNO] int NULL DEFAULT 0,
+    [GRVDATE] varchar(10) NULL DEFAULT '',
+    [DOCTYPE] varchar(25) NULL DEFAULT '',
+    [RECVDATE] varchar(10) NULL DEFAULT '',
+    [RECVTIME] varchar(10) NULL DEFAULT '',
+    [RECVUSER] varchar(20) NULL DEFAULT '',
+    [RECVMACID] varchar(50) NULL DEFAULT '',
+    [PRINTDATE] varchar(10) NULL DEFAULT '',
+    [PRINTTIME] varchar(10) NULL DEFAULT '',
+    [PRINTUSER] varchar(20) NULL DEFAULT '',
+    [PRINTMACID] varchar(50) NULL DEFAULT '',
+    [RECONDATE] varchar(10) NULL DEFAULT '',
+    [RECONTIME] varchar(10) NULL DEFAULT '',
+    [RECONUSER] varchar(20) NULL DEFAULT '',
+    [RECONMACID] varchar(50) NULL DEFAULT '',
+    [AUTHDATE] varchar(10) NULL DEFAULT '',
+    [AUTHTIME] varchar(10) NULL DEFAULT '',
+    [AUTHUSER] varchar(20) NULL DEFAULT '',
+    [AUTHMACID] varchar(50) NULL DEFAULT '',
+    [POSTDATE] varchar(10) NULL DEFAULT '',
+    [POSTTIME] varchar(10) NULL DEFAULT '',
+    [POSTUSER] varchar(20) NULL DEFAULT '',
+    [POSTMACID] varchar(50) NULL DEFAULT '',
+    [GRVTYPE] varchar(25) NULL DEFAULT '',
+    [TXTP] varchar(25) NULL DEFAULT ''
+);
+CREATE INDEX [IX_STKGLOG_Key] ON [dbo].[STKGLOG] ([CO], [BRANCH], [GRVNO]);
+
 -- ===================================================================== stock reference tables
 -- Category level 0 of the stock items of a company.
 CREATE TABLE [dbo].[STKCategory0] (

@@ -7,9 +7,13 @@ namespace bs {
 
 bool TUpdater::EnsureTransaction() {
   if (tx_) return true;
-  if (upd_db == nullptr) return false;
+  if (upd_db == nullptr) {
+    last_error_ = "Connection is not open";
+    return false;
+  }
   tx_.emplace(*upd_db);
   if (tx_->status().ok()) return true;
+  last_error_ = tx_->status().message();
   tx_.reset();
   return false;
 }
@@ -19,7 +23,9 @@ bool TUpdater::upd_StartTransaction() { return EnsureTransaction(); }
 bool TUpdater::upd_BatchSql(const std::string& xSQL) {
   if (!EnsureTransaction()) return false;
   sg_WriteWorkFile(ctx_, "SQL.TXT", xSQL);
-  return tx_->Execute(xSQL).ok();
+  const Status s = tx_->Execute(xSQL);
+  if (!s.ok()) last_error_ = s.message();
+  return s.ok();
 }
 
 bool TUpdater::upd_ExecuteSQL(const std::string& xSQL) {
@@ -27,16 +33,17 @@ bool TUpdater::upd_ExecuteSQL(const std::string& xSQL) {
     upd_CancelTransaction();
     return false;
   }
-  const bool ok = tx_->Commit().ok();
-  tx_.reset();
-  return ok;
+  return upd_CompleteTransaction();
 }
 
 void TUpdater::upd_CancelTransaction() { tx_.reset(); }
 
-void TUpdater::upd_CompleteTransaction() {
-  if (tx_) tx_->Commit();
+bool TUpdater::upd_CompleteTransaction() {
+  Status s;
+  if (tx_) s = tx_->Commit();
+  if (!s.ok()) last_error_ = s.message();
   tx_.reset();
+  return s.ok();
 }
 
 bool TUpdater::upd_Trigger(const std::string& xStatus, const std::string& xMsg, const std::string& xRecId) {

@@ -27,7 +27,10 @@ class TUpdater {
   // As upd_BatchSql, then commits; an error rolls back.
   bool upd_ExecuteSQL(const std::string& xSQL);
   void upd_CancelTransaction();
-  void upd_CompleteTransaction();
+  // Commits; false when the commit fails (the work is then rolled back).
+  bool upd_CompleteTransaction();
+  // The database's message of the last statement or commit that failed.
+  const std::string& upd_LastError() const { return last_error_; }
   bool upd_Trigger(const std::string& xStatus, const std::string& xMsg, const std::string& xRecId);
 
  private:
@@ -35,6 +38,7 @@ class TUpdater {
   Context& ctx_;
   std::unique_ptr<Connection>* upd_db;
   std::optional<Transaction> tx_;  // the open transaction, if any
+  std::string last_error_;
 };
 
 }  // namespace bs

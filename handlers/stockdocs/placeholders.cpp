@@ -5,10 +5,4 @@ namespace bs {
 
 BS_STOCKDOCS_PENDING(BS_DEFINE_PLACEHOLDER)
 
-bool grv_CopyVoucher(Context& ctx, const std::string&, const std::string&, const std::string&, const std::string&) {
-  HandlerNotAvailable(ctx);
-  ctx.GRVMessage = ctx.LastError;
-  return false;
-}
-
 }  // namespace bs

@@ -20,7 +20,7 @@ bool stkxc_Process(Context& ctx);  // price changes (sys_stk_price_changes.h)
 
 BS_STOCKDOCS_PENDING(BS_DECLARE_HANDLER)
 
-// The goods-received copier of the GRV step: true when the voucher was
+// The goods-received copier of the GRV step (vc_write_grv.h): true when the voucher was
 // copied; the text for the row is left in ctx.GRVMessage.
 bool grv_CopyVoucher(Context& ctx, const std::string& co, const std::string& branch, const std::string& txtp,
                      const std::string& docno);

@@ -1,0 +1,20 @@
+// The column lists of the stock documents the trigger handlers copy from HQ:
+// transfer documents with their lines, sizes, serial numbers and bins,
+// the serial master and transfer requests, each in insert order with its
+// kinds.
+#pragma once
+
+#include "records/record_builder.h"
+
+namespace bs {
+
+const ColumnTable& STKDocHdrColumns();
+const ColumnTable& STKDocDetColumns();
+const ColumnTable& STKDocSizesColumns();
+const ColumnTable& STKDocSerialsColumns();
+const ColumnTable& STKDocBinsColumns();
+const ColumnTable& STKSerialMstColumns();
+const ColumnTable& STKIBTReqHdrColumns();
+const ColumnTable& STKIBTReqDetlColumns();
+
+}  // namespace bs
