@@ -195,6 +195,34 @@ constexpr ColumnDef kSTKIBTReqDetl[] = {
     {"IbtQty", ColKind::kDouble},
 };
 
+constexpr ColumnDef kPinMaster[] = {
+    {"CO", ColKind::kText},
+    {"Branch", ColKind::kText},
+    {"StockCode", ColKind::kText},
+    {"LinkCode", ColKind::kText},
+    {"Description1", ColKind::kText},
+    {"SuppCode", ColKind::kText},
+    {"StkValue", ColKind::kDouble},
+    {"ExpireDays", ColKind::kInt},
+    {"CreditTime", ColKind::kInt},
+    {"ExpireDate", ColKind::kText},
+    {"SerialNo", ColKind::kText},
+    {"SerialPin", ColKind::kText},
+    {"BoxNo", ColKind::kText},
+    {"GRVNo", ColKind::kInt},
+    {"GRVDate", ColKind::kText},
+    {"SuppAcc", ColKind::kText},
+    {"SaleTxTp", ColKind::kText},
+    {"SaleAcc", ColKind::kText},
+    {"SaleDocNo", ColKind::kInt},
+    {"SaleDate", ColKind::kText},
+    {"Status", ColKind::kText},
+    {"Batchno", ColKind::kText},
+    {"BatchSeq", ColKind::kInt},
+    {"DTOIn", ColKind::kText},
+    {"DTOOut", ColKind::kText},
+};
+
 }  // namespace
 
 const ColumnTable& STKDocHdrColumns() {
@@ -234,6 +262,11 @@ const ColumnTable& STKIBTReqHdrColumns() {
 
 const ColumnTable& STKIBTReqDetlColumns() {
   static const ColumnTable table("STKIBTReqDetl", kSTKIBTReqDetl);
+  return table;
+}
+
+const ColumnTable& PinMasterColumns() {
+  static const ColumnTable table("PinMaster", kPinMaster);
   return table;
 }
 

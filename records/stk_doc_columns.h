@@ -1,7 +1,7 @@
 // The column lists of the stock documents the trigger handlers copy from HQ:
 // transfer documents with their lines, sizes, serial numbers and bins,
 // the serial master and transfer requests, each in insert order with its
-// kinds.
+// kinds; the PIN master of the PIN databases.
 #pragma once
 
 #include "records/record_builder.h"
@@ -16,5 +16,8 @@ const ColumnTable& STKDocBinsColumns();
 const ColumnTable& STKSerialMstColumns();
 const ColumnTable& STKIBTReqHdrColumns();
 const ColumnTable& STKIBTReqDetlColumns();
+
+// The PIN database's virtual-card PINs.
+const ColumnTable& PinMasterColumns();
 
 }  // namespace bs

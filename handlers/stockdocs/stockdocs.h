@@ -8,14 +8,16 @@
 
 #include "db/context.h"
 #include "handlers/common/placeholder.h"
+#include "handlers/stockdocs/inter_branch_transfers.h"
 
 namespace bs {
 
 bool stkxc_Process(Context& ctx);  // price changes (sys_stk_price_changes.h)
+// Inter-branch transfers: inter_branch_transfers.h.
 
 // Not built yet (placeholders.cpp).
 #define BS_STOCKDOCS_PENDING(X) \
-  X(stkibi_Process) X(stkibc_Process) X(stkibb_Process) X(stkiba_Process) X(stkiri_Process) X(stkxa_Process) \
+  X(stkxa_Process) \
   X(stkcx_Process) X(stkxb_Process)
 
 BS_STOCKDOCS_PENDING(BS_DECLARE_HANDLER)

@@ -88,6 +88,9 @@ SuiteFixture::SuiteFixture(const std::string& connector) {
   ctx->data.hq_settings = suite.Settings(suite.hq, connector);
   ctx->data.branch_vpn_settings = suite.Settings(suite.branch_pin, connector);
   ctx->data.hq_vpn_settings = suite.Settings(suite.hq_pin, connector);
+  // A blank HQ PIN server means "none configured"; the SQLite ODBC driver
+  // names no server, so the fixture gives it one it ignores.
+  if (!IsEmbeddedConnector(connector)) ctx->data.hq_vpn_settings.host = "(local)";
 }
 
 SuiteFixture::~SuiteFixture() {
