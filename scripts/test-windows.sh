@@ -38,7 +38,11 @@ outcome() {
     SELECT DeptCode, SubDept, Description FROM STKSubDept ORDER BY SubDept;
     SELECT PackSize, Units FROM STKPack;
     SELECT StockCode, BarCode FROM STKAltBarcodes;
+    SELECT TxTp, DocNo, Status FROM STKDocHdr;
+    SELECT SerialNo, DEBDocNo, Status FROM STKSerialMst;
+    SELECT GRVNO, LINENO, STOCKCODE, RECVQTY FROM STKGRVDETL;
     SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID"
+  sqlite3 "$1/branch_pin.db" "SELECT SerialNo, SerialPin, Status FROM PinMaster ORDER BY SerialNo"
 }
 if ! diff <(outcome "$work/linux") <(outcome "$work/win"); then
   echo "The Windows program's demo tick differs from the Linux program's (above: Linux <, Windows >)." >&2

@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 15"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 17"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -414,7 +414,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 15"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 17"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -438,6 +438,14 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
             (std::vector<std::string>{"HOME|CUPS", "HOME|PLATES"}));
   EXPECT_EQ(Column("branch.db", "SELECT StockCode, BarCode FROM STKAltBarcodes"),
             std::vector<std::string>{"DEMO001|6001234500017"});
+  // The transfer with its serial number and PINs, and the voucher.
+  EXPECT_EQ(Column("branch.db", "SELECT DocNo, Status FROM STKDocHdr"), std::vector<std::string>{"7001|8"});
+  EXPECT_EQ(Column("branch.db", "SELECT SerialNo, DEBDocNo FROM STKSerialMst"),
+            std::vector<std::string>{"MUG-000123|7001"});
+  EXPECT_EQ(Column("branch_pin.db", "SELECT SerialNo, SaleDocNo, Status FROM PinMaster ORDER BY SerialNo"),
+            (std::vector<std::string>{"AIR-0001|0|0", "AIR-0002|0|0"}));
+  EXPECT_EQ(Column("hq.db", "SELECT Status, ReturnMsg FROM SVRTrig WHERE TxTp = 'STKGRV'"),
+            std::vector<std::string>{"9|Create GRV Record"});
   EXPECT_TRUE(std::filesystem::exists(dir.File("LOGS")));
   EXPECT_EQ(f.state(), State::kClosing);
 }

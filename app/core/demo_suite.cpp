@@ -64,8 +64,8 @@ const char* const kHqRows[] = {
     "[Alt], [ImageData]) VALUES ('01', 'DEMO001', '', 'png', 1, 'Y', 'images/mug.png', 'mug.png', 'Coffee mug', "
     "X'89504E470D0A1A0A')",
     // Pending triggers for branch 001: the four items, an item HQ removed,
-    // a customer account, prices and costs, reference data, and a
-    // transaction type no rule knows.
+    // a customer account, prices and costs, reference data, a transfer, a
+    // goods received voucher, and a transaction type no rule knows.
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [CreateDate], "
     "[CreateTime], [CreateUser], [CreateMacID]) VALUES "
     "('0', '01', '001', 'STKMST', 'DEMO001', '', 'Coffee mug', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC'), "
@@ -120,11 +120,48 @@ const char* const kHqRows[] = {
     "('0', '01', '001', 'STKDEP', 'HOME', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKPSU', 'BOX6', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKABU', 'DEMO001', '', 'Coffee mug', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
+    // An incoming transfer from branch 002: a boxed mug with its serial
+    // number and a line of airtime vouchers whose PINs wait in HQ's PIN
+    // database; and a goods received voucher for saucers.
+    "INSERT INTO STKDocHdr ([CO], [Branch], [TxTp], [DocNo], [TranDate], [Reference], [TotalExcl], [TotalIncl], "
+    "[FromBranch], [ToBranch], [Fromwh], [Towh], [Status], [CreateUser], [CreateDate], [AP], [Detaillines]) VALUES "
+    "('01', '001', 'STKIBI', 7001, '2024/01/02', 'From Kenilworth', 70, 80.5, '002', '001', 'WH1', 'WH1', 'P', "
+    "'HQUSER', '2024/01/02', 1, 2)",
+    "INSERT INTO STKDocDet ([CO], [Branch], [TxTp], [DocNo], [LineNo], [StockCode], [LinkCode], [Description1], "
+    "[Quantity], [Price], [TotalExcl], [TotalIncl], [RecvQty], [Units], [Virtualcard], [SerialTrack], [Status], "
+    "[DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES "
+    "('01', '001', 'STKIBI', 7001, 1, 'DEMO001', '', 'Coffee mug', 1, 20, 20, 23, 0, 1, 'N', 'Y', 'P', "
+    "'2024/01/02', '07:59:20', 'HQUSER', 'HQPC'), "
+    "('01', '001', 'STKIBI', 7001, 2, 'AIR50', '', 'Airtime 50', 2, 25, 50, 57.5, 0, 1, 'Y', 'N', 'P', "
+    "'2024/01/02', '07:59:20', 'HQUSER', 'HQPC')",
+    "INSERT INTO STKDocSerials ([CO], [Branch], [TxTp], [DocNo], [LineNo], [StockCode], [LinkCode], [Serialno]) "
+    "VALUES ('01', '001', 'STKIBI', 7001, 1, 'DEMO001', '', 'MUG-000123')",
+    "INSERT INTO STKGRVHEAD ([CO], [BRANCH], [ACCOUNT], [TXTP], [GRVNO], [GRVDATE], [DOCNO], [DOCDATE], "
+    "[DOCTOTALINCL], [DOCTOTALEXCL], [DOCTAX], [GRVSTATUS], [CREATEUSER], [CREATEDATE], [AP], [DETAILLINES]) VALUES "
+    "('01', '001', 'S001', 'STKGRV', 8001, '2024/01/02', 'INV-778', '2024/01/01', 92, 80, 12, 'P', 'HQUSER', "
+    "'2024/01/02', 1, 1)",
+    "INSERT INTO STKGRVDETL ([CO], [BRANCH], [ACCOUNT], [TXTP], [GRVNO], [LINENO], [STOCKCODE], [LINKCODE], "
+    "[DESCRIPTION1], [WH], [RECVQTY], [RECVPRICE], [RECVTOTAL], [RECVTAX], [UNITS], [DTODATE], [DTOTIME], "
+    "[DTOUSER], [DTOMACID]) VALUES ('01', '001', 'S001', 'STKGRV', 8001, 1, 'DEMO002', '', 'Saucer', 'WH1', 10, 8, "
+    "80, 12, 1, '2024/01/02', '07:59:30', 'HQUSER', 'HQPC')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [DocNo], [CreateDate], [CreateTime], [CreateUser], "
+    "[CreateMacID]) VALUES ('0', '01', '001', 'STKIBI', '7001', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'STKGRV', '8001', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [StockCode], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '002', 'STKMST', 'DEMO001', '2024/01/02', '08:00:00', 'HQUSER', 'HQPC')",
+};
+
+// HQ's PIN database: the two airtime PINs the transfer moves.
+const char* const kHqPinRows[] = {
+    "INSERT INTO PinMaster ([CO], [Branch], [StockCode], [Description1], [SuppCode], [StkValue], [ExpireDays], "
+    "[SerialNo], [SerialPin], [SaleTxTp], [SaleDocNo], [SaleDate], [Status], [DTOIn]) VALUES "
+    "('01', '001', 'AIR50', 'Airtime 50', 'AIR', 50, 365, 'AIR-0001', '4711-0815-1', 'STKIBO', 7001, '2024/01/02', "
+    "'9', '2023/12/01'), "
+    "('01', '001', 'AIR50', 'Airtime 50', 'AIR', 50, 365, 'AIR-0002', '4711-0815-2', 'STKIBO', 7001, '2024/01/02', "
+    "'9', '2023/12/01')",
 };
 
 const char* const kBranchRows[] = {
@@ -186,6 +223,8 @@ std::vector<std::string> DemoStatements(const std::string& db, const LocalDateTi
     for (auto& r : PeriodRows(today)) out.push_back(std::move(r));
     if (db == "hq") Append(out, kHqRows);
     else Append(out, kBranchRows);
+  } else if (db == "hq_pin") {
+    Append(out, kHqPinRows);
   }
   return out;
 }
