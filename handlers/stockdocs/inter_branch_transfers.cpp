@@ -80,6 +80,25 @@ std::string BranchDocWhere(Context& ctx, std::string_view txtp) {
          " AND [DocNo] = " + Q(ctx.trig.DocNo);
 }
 
+// Reads the branch's document of type `txtp` with the trigger's number: the
+// header's `header_columns`, and `lines_select` + " FROM STKDocDet ..." +
+// `lines_tail`. False, with the reason in the last error text, when either
+// cannot be read or is missing.
+bool ReadLocalDocument(Context& ctx, const char* unit, std::string_view txtp, const char* header_columns,
+                       const char* lines_select, const char* lines_tail, Query* header, Query* lines) {
+  sg_SetLastError(ctx, "");
+  LogStep(ctx, "Reading Local Document");
+  const std::string& doc = ctx.trig.DocNo;
+  const std::string where = BranchDocWhere(ctx, txtp);
+  Status s = header->Open(std::string("SELECT ") + header_columns + " FROM STKDocHdr WITH (NOLOCK)" + where);
+  if (!s.ok()) return Fail(ctx, std::string("[") + unit + "] SQL ERROR - Reading STKDocHdr : " + doc + "\r" + s.message());
+  if (header->IsEmpty()) return Fail(ctx, "[" + ctx.trig.TxTp + "] - Document Header NOT FOUND: " + doc);
+  s = lines->Open(std::string(lines_select) + " FROM STKDocDet WITH (NOLOCK)" + where + lines_tail);
+  if (!s.ok()) return Fail(ctx, "SQL Error Reading STKDocDet : " + s.message());
+  if (lines->IsEmpty()) return Fail(ctx, "[" + ctx.trig.TxTp + "] - NO Document Details FOUND: " + doc);
+  return true;
+}
+
 // STKIBI with Text1 "REBATEFIX": the rebates of the branch's lines, from
 // HQ's lines.
 bool stkibi_RebateFix(Context& ctx, const RowSet& lines) {
@@ -261,17 +280,10 @@ bool stkiri_Process(Context& ctx) {
 }
 
 bool stkibb_Process(Context& ctx) {
-  sg_SetLastError(ctx, "");
-  LogStep(ctx, "Reading Local Document");
-  const std::string& doc = ctx.trig.DocNo;
-  const std::string where = BranchDocWhere(ctx, "STKIBC");
   Query header(&ctx.data.Corvane), lines(&ctx.data.Corvane);
-  Status s = header.Open("SELECT RecID FROM STKDocHdr WITH (NOLOCK)" + where);
-  if (!s.ok()) return Fail(ctx, "[SysStkIBB] SQL ERROR - Reading STKDocHdr : " + doc + "\r" + s.message());
-  if (header.IsEmpty()) return Fail(ctx, "[" + ctx.trig.TxTp + "] - Document Header NOT FOUND: " + doc);
-  s = lines.Open("SELECT RecID FROM STKDocDet WITH (NOLOCK)" + where + " ORDER BY RecID");
-  if (!s.ok()) return Fail(ctx, "SQL Error Reading STKDocDet : " + s.message());
-  if (lines.IsEmpty()) return Fail(ctx, "[" + ctx.trig.TxTp + "] - NO Document Details FOUND: " + doc);
+  if (!ReadLocalDocument(ctx, "SysStkIBB", "STKIBC", "RecID", "SELECT RecID", " ORDER BY RecID", &header, &lines)) {
+    return false;
+  }
   sg_ClearBatch(ctx, 1);
   sg_AddSQL(ctx, "UPDATE STKDocHdr SET [Status] = " + Q("9") + " WHERE RecID = " + Q(std::to_string(header.Int("RecID"))));
   for (lines.First(); !lines.Eof(); lines.Next()) {
@@ -281,18 +293,12 @@ bool stkibb_Process(Context& ctx) {
 }
 
 bool stkiba_Process(Context& ctx) {
-  sg_SetLastError(ctx, "");
-  LogStep(ctx, "Reading Local Document");
-  const std::string& doc = ctx.trig.DocNo;
-  const std::string where = BranchDocWhere(ctx, "STKIBO");
   Query header(&ctx.data.Corvane), lines(&ctx.data.Corvane);
-  Status s = header.Open("SELECT [FromWH] FROM STKDocHdr WITH (NOLOCK)" + where);
-  if (!s.ok()) return Fail(ctx, "[SysStkIBA] SQL ERROR - Reading STKDocHdr : " + doc + "\r" + s.message());
-  if (header.IsEmpty()) return Fail(ctx, "[" + ctx.trig.TxTp + "] - Document Header NOT FOUND: " + doc);
+  if (!ReadLocalDocument(ctx, "SysStkIBA", "STKIBO", "[FromWH]", "SELECT StockCode, SUM(LinkQty) AS LinkQty",
+                         " GROUP BY StockCode", &header, &lines)) {
+    return false;
+  }
   const std::string from_wh = header.Str("FromWH");
-  s = lines.Open("SELECT StockCode, SUM(LinkQty) AS LinkQty FROM STKDocDet WITH (NOLOCK)" + where + " GROUP BY StockCode");
-  if (!s.ok()) return Fail(ctx, "SQL Error Reading STKDocDet : " + s.message());
-  if (lines.IsEmpty()) return Fail(ctx, "[" + ctx.trig.TxTp + "] - NO Document Details FOUND: " + doc);
   sg_ClearBatch(ctx, 1);
   LiteralWriter w;
   // This server's balances only: the balance table holds every company's.
