@@ -232,10 +232,12 @@ int sg_GetPeriod(Context& ctx, const std::string& date) {
 void sg_SetTodayAndPeriod(Context& ctx) {
   ctx.ForgetTickReads();  // a tick starts: nothing read before it is kept
   ctx.Today = sg_ServerDate(ctx);
-  sg_GetPeriod(ctx, ctx.Today);
-  ctx.CurrentPeriod = ctx.period.AP;
-  ctx.CurrentPeriodFrom = ctx.period.FromDate;
-  ctx.CurrentPeriodTo = ctx.period.ToDate;
+  // No period containing today leaves none current (0), never an earlier
+  // lookup's: postings and ageing refuse to guess.
+  const int ap = sg_GetPeriod(ctx, ctx.Today);
+  ctx.CurrentPeriod = ap;
+  ctx.CurrentPeriodFrom = ap != 0 ? ctx.period.FromDate : std::string();
+  ctx.CurrentPeriodTo = ap != 0 ? ctx.period.ToDate : std::string();
 }
 
 int sg_GetNextPeriod(Context& ctx, int ap) {

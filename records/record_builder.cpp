@@ -287,6 +287,14 @@ void RecordBuilder::DefaultStamps(Context& ctx, std::string_view date, std::stri
   DefaultIfEmpty(mac, "00-00-00-00");
 }
 
+void RecordBuilder::DefaultDebtorStamps(Context& ctx, std::string_view user, std::string_view mac) {
+  const LocalDateTime now = ctx.clock.Now();
+  DefaultIfEmpty("DTODate", now.DateText(), true);
+  DefaultIfEmpty("DTOTime", now.TimeText(), true);
+  DefaultIfEmpty("DTOUser", std::string(user), true);
+  DefaultIfEmpty("DTOMacID", std::string(mac), true);
+}
+
 std::string RecordBuilder::Literal(size_t f, LiteralWriter& w) const {
   const ColumnDef& s = table_[f];
   const Cell& c = cells_[f];

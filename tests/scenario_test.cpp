@@ -9,6 +9,7 @@
 #include "db/odbc_connection.h"
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "handlers/debtors/sys_deb_balance_recalc.h"
 #include "handlers/registry.h"
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
@@ -108,6 +109,11 @@ void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* 
     EXPECT_TRUE(kit.ErrorCode == "0" || kit.ErrorCode == "1") << kit.ErrorCode;
     out->result = kit.ok();
     out->error = kit.ErrorText;
+  } else if (what == "ageing") {
+    sg_SetTodayAndPeriod(ctx);
+    ctx.LastError.clear();
+    out->result = debbal_ReCalc(ctx, key, std::stoi(given));
+    out->error = ctx.LastError;
   } else {
     const ComboCosting combo = scmb_CalcComboPerc(ctx, std::stoll(key));
     out->result = combo.ok;
@@ -199,7 +205,8 @@ TEST_P(ScenarioTest, Run) {
     } else if (line == "run dispatch") {
       RunDispatch(f);
       expect_engine();
-    } else if (line.rfind("run kit ", 0) == 0 || line.rfind("run combo ", 0) == 0) {
+    } else if (line.rfind("run kit ", 0) == 0 || line.rfind("run combo ", 0) == 0 ||
+               line.rfind("run ageing ", 0) == 0) {
       RunCosting(f, line.substr(4), &costing);
       expect_engine();
     } else if (line.rfind("outcome ", 0) == 0) {

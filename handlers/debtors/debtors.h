@@ -6,12 +6,15 @@
 
 #include "db/context.h"
 #include "handlers/common/placeholder.h"
+#include "handlers/debtors/sys_deb_master.h"
 
 namespace bs {
 
+// The debtor master sync and the contacts refresh: sys_deb_master.h.
+
 // Not built yet (placeholders.cpp).
 #define BS_DEBTORS_PENDING(X) \
-  X(debms_Process) X(debact_Process) X(debpa_Process) X(debpr_Process) X(debgrp_Process) X(debct1_Process) \
+  X(debpa_Process) X(debpr_Process) X(debgrp_Process) X(debct1_Process) \
   X(debct2_Process) X(debrgn_Process) X(debare_Process) X(debrot_Process) X(debdl_Process) X(debj_Process) \
   X(spm_Process) X(spr_Process) X(debr_Process) X(debcrm_Process) X(debbud_Process) X(debmin_Process) \
   X(debmcr_Process)

@@ -1,0 +1,182 @@
+#include "records/vt_deb_master.h"
+
+#include "db/context.h"
+
+namespace bs {
+namespace {
+
+constexpr ColumnDef kColumns[] = {
+    {"CO", ColKind::kText, nullptr, 10},
+    {"Branch", ColKind::kText, nullptr, 10},
+    {"Account", ColKind::kText, nullptr, 10},
+    {"DebtorType", ColKind::kText, nullptr, 1},
+    {"Name", ColKind::kText, nullptr, 50},
+    {"TradeName", ColKind::kText, nullptr, 50},
+    {"BusAddress1", ColKind::kText, nullptr, 40},
+    {"BusAddress2", ColKind::kText, nullptr, 40},
+    {"BusAddress3", ColKind::kText, nullptr, 40},
+    {"BusAddress4", ColKind::kText, nullptr, 40},
+    {"BusPostCode", ColKind::kText, nullptr, 6},
+    {"PostAddress1", ColKind::kText, nullptr, 40},
+    {"PostAddress2", ColKind::kText, nullptr, 40},
+    {"PostAddress3", ColKind::kText, nullptr, 40},
+    {"PostAddress4", ColKind::kText, nullptr, 40},
+    {"PostCode", ColKind::kText, nullptr, 6},
+    {"Telephone2", ColKind::kText, nullptr, 40},
+    {"Fax", ColKind::kText, nullptr, 20},
+    {"Email", ColKind::kText, nullptr, 70},
+    {"CellPhone", ColKind::kText, nullptr, 20},
+    {"IdNo", ColKind::kText, nullptr, 20},
+    {"Contact", ColKind::kText, nullptr, 30},
+    {"AccountType", ColKind::kText, nullptr, 2},
+    {"SaleType", ColKind::kText, nullptr, 1},
+    {"VATIndicator", ColKind::kText, nullptr, 1},
+    {"Interest", ColKind::kText, nullptr, 1},
+    {"Status", ColKind::kText, nullptr, 1},
+    {"MainAccount", ColKind::kText, nullptr, 10},
+    {"Reason", ColKind::kText, nullptr, 250},
+    {"CreditLimit", ColKind::kDouble},
+    {"LimitChk", ColKind::kText, nullptr, 1},
+    {"TermCode", ColKind::kText, nullptr, 1},
+    {"Area", ColKind::kText, nullptr, 50},
+    {"Region", ColKind::kText, nullptr, 50},
+    {"Route", ColKind::kText, nullptr, 50},
+    {"Salesrep", ColKind::kText, nullptr, 10},
+    {"Category2", ColKind::kText, nullptr, 10},
+    {"Balance", ColKind::kDouble},
+    {"PriceCat", ColKind::kText, nullptr, 5},
+    {"CostPlus", ColKind::kDouble},
+    {"CostPlusF", ColKind::kDouble},
+    {"AllowPromo", ColKind::kText, nullptr, 1},
+    {"SellPlus", ColKind::kDouble},
+    {"SellPlusPromo", ColKind::kText, nullptr, 1},
+    {"SellMinus", ColKind::kDouble},
+    {"SellMinusPromo", ColKind::kText, nullptr, 1},
+    {"DeptPrice", ColKind::kText, nullptr, 1},
+    {"LastPrice", ColKind::kText, nullptr, 1},
+    {"AltCode", ColKind::kText, nullptr, 1},
+    {"CgsLimit", ColKind::kDouble},
+    {"CgsExpDT", ColKind::kText, nullptr, 10},
+    {"CGSFile", ColKind::kText, nullptr, 20},
+    {"CreateDate", ColKind::kText, nullptr, 10},
+    {"CreateTime", ColKind::kText, nullptr, 8},
+    {"CreateUser", ColKind::kText, nullptr, 10},
+    {"CreateMacID", ColKind::kText, nullptr, 20},
+    {"DTODate", ColKind::kText, nullptr, 10},
+    {"DTOTime", ColKind::kText, nullptr, 8},
+    {"DTOUser", ColKind::kText, nullptr, 10},
+    {"DTOMacID", ColKind::kText, nullptr, 20},
+    {"Notepad", ColKind::kText},
+    {"Telephone", ColKind::kText, nullptr, 40},
+    {"VATNumber", ColKind::kText, nullptr, 20},
+    {"GroupType", ColKind::kText, nullptr, 1},
+    {"PayMthd", ColKind::kText, nullptr, 20},
+    {"Currency", ColKind::kText, nullptr, 3},
+    {"Category", ColKind::kText, nullptr, 10},
+    {"GroupCode", ColKind::kText, nullptr, 10},
+    {"PartialOrders", ColKind::kText, nullptr, 1},
+    {"BankName", ColKind::kText, nullptr, 50},
+    {"BankBranchName", ColKind::kText, nullptr, 50},
+    {"BankBranchCode", ColKind::kText, nullptr, 20},
+    {"BankAccNo", ColKind::kText, nullptr, 50},
+    {"BankAccName", ColKind::kText, nullptr, 50},
+    {"CommsMthd", ColKind::kText, nullptr, 1},
+    {"BankCheqLimit", ColKind::kDouble},
+    {"Inhouse", ColKind::kText, nullptr, 1},
+    {"VIP", ColKind::kText, nullptr, 1},
+    {"TermFromValue", ColKind::kInt},
+    {"TermFromType", ColKind::kText, nullptr, 1},
+    {"TermFrom", ColKind::kText, nullptr, 1},
+    {"TermDiscount", ColKind::kDouble},
+    {"MonthEnd", ColKind::kInt},
+    {"DefBranch", ColKind::kText, nullptr, 10},
+    {"PDCs", ColKind::kDouble},
+    {"RentalIncl", ColKind::kDouble},
+    {"Website", ColKind::kText, nullptr, 1024},
+    {"DestCO", ColKind::kText, nullptr, 5},
+    {"DestBranch", ColKind::kText, nullptr, 10},
+    {"CRDAccount", ColKind::kText, nullptr, 20},
+    {"Version", ColKind::kText, nullptr, 20},
+    {"Consolidate", ColKind::kText, nullptr, 1},
+    {"ItemPrice", ColKind::kText, nullptr, 1},
+    {"CrmCode", ColKind::kText, nullptr, 10},
+    {"MailInd", ColKind::kText, nullptr, 1},
+    {"VendorNo", ColKind::kText, nullptr, 30},
+    {"CGSLimGranted", ColKind::kText, nullptr, 10},
+    {"CORegNo", ColKind::kText, nullptr, 20},
+    {"DebDeal", ColKind::kText, nullptr, 1},
+    {"SMSInd", ColKind::kText, nullptr, 1},
+    {"BlockReturns", ColKind::kText, nullptr, 1},
+    {"ECommInd", ColKind::kText, nullptr, 1},
+    {"StokvelInd", ColKind::kText, nullptr, 1},
+    {"StokvelPswd", ColKind::kInt},
+    {"Distribution", ColKind::kText, nullptr, 1},
+    {"Longitude", ColKind::kText, nullptr, 20},
+    {"Latitude", ColKind::kText, nullptr, 20},
+    {"Grading", ColKind::kText, nullptr, 1},
+    {"TempCRLimit", ColKind::kDouble},
+    {"TempCRLimitDate", ColKind::kText, nullptr, 10},
+    {"CRMAccNo", ColKind::kText, nullptr, 20},
+    {"LicenseNo", ColKind::kText, nullptr, 20},
+    {"LicenseExpDate", ColKind::kText, nullptr, 20},
+    {"ECommPswd", ColKind::kText, nullptr, 10},
+    {"TravelDistance", ColKind::kDouble},
+    {"StmtFreq", ColKind::kText, nullptr, 1},
+    {"StmtFreqDOW", ColKind::kInt},
+    {"PreAuthInd", ColKind::kText, nullptr, 1},
+    {"LicenseExpAction", ColKind::kText, nullptr, 1},
+    {"COstPlusCode", ColKind::kText, nullptr, 1, "CostPlusCode"},
+    {"CityCode", ColKind::kText, nullptr, 50},
+    {"BPNumber", ColKind::kText, nullptr, 20},
+    {"InterCompany", ColKind::kText, nullptr, 1},
+    {"ICCompanyCode", ColKind::kText, nullptr, 10},
+    {"ICBranchCode", ColKind::kText, nullptr, 10},
+    {"ICCrdAccount", ColKind::kText, nullptr, 10},
+    {"InterComp", ColKind::kText, nullptr, 1},
+    {"ContraCRDAccount", ColKind::kText, nullptr, 10},
+    {"CustOrderNo", ColKind::kText, nullptr, 1},
+    {"BeesAccountID", ColKind::kText, nullptr, 50, "BEESAccountId"},
+    {"Channel", ColKind::kText, nullptr, 50},
+    {"HasEmptiesLoan", ColKind::kText, nullptr, 1},
+    {"PickupAllowed", ColKind::kText, nullptr, 1},
+    {"LicenseType", ColKind::kText, nullptr, 10},
+    {"LicenseDescription", ColKind::kText, nullptr, 255},
+    {"BEESInd", ColKind::kText, "N", 1},
+    {"DeliveryScheduleId", ColKind::kText, nullptr, 20},
+    {"ReasonCode", ColKind::kText, nullptr, 20},
+    {"LegalName", ColKind::kText, nullptr, 50},
+    {"Corvane_API_Client", ColKind::kText, nullptr, 30},
+    {"Corvane_API_ShopCode", ColKind::kText, nullptr, 10},
+    {"Corvane_API_CO", ColKind::kText, nullptr, 10},
+    {"Corvane_API_Branch", ColKind::kText, nullptr, 10},
+};
+
+constexpr RecordTest kTests[] = {
+    {"1", "Company Code is Blank", BlankText, "CO"},
+    {"2", "Branch Code is Blank", BlankText, "Branch"},
+    {"3", "Debtor Account Code is Blank", BlankText, "Account"},
+    {"4", "Debtors Name is Blank", BlankText, "Name"},
+};
+
+}  // namespace
+
+const ColumnTable& TDebMaster::Table() {
+  static const ColumnTable table("DEBMaster", kColumns);
+  return table;
+}
+
+TDebMaster::TDebMaster() : RecordBuilder(Table()) {}
+
+std::string TDebMaster::GenerateSQL(Context& ctx) {
+  zErrorCode = "0";
+  zErrorMessage.clear();
+  const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
+  DefaultDebtorStamps(ctx, "SYSTEM", "SYSTEM");
+  if (!ok) return Result();
+  std::string sql;
+  if (!InsertSQL(&sql, " )")) return Result();
+  zReturnSQL = std::move(sql);
+  return "0";
+}
+
+}  // namespace bs
