@@ -41,6 +41,8 @@ outcome() {
     SELECT TxTp, DocNo, Status FROM STKDocHdr;
     SELECT SerialNo, DEBDocNo, Status FROM STKSerialMst;
     SELECT GRVNO, LINENO, STOCKCODE, RECVQTY FROM STKGRVDETL;
+    SELECT Account, Name, TradeName, CreditLimit, Status FROM DEBMaster ORDER BY Account;
+    SELECT Account, Title, Name FROM DEBContacts ORDER BY Account;
     SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID"
   sqlite3 "$1/branch_pin.db" "SELECT SerialNo, SerialPin, Status FROM PinMaster ORDER BY SerialNo"
 }

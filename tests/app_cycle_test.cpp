@@ -424,7 +424,11 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
             (std::vector<std::string>{"DEMO001|Coffee mug", "DEMO002|Saucer", "DEMOKIT|Mug and saucer",
                                       "DEMOSZ|Branch T-shirt"}));
   EXPECT_EQ(Column("hq.db", "SELECT TxTp, Status FROM SVRTrig WHERE Branch = '001' AND Status <> '9'"),
-            std::vector<std::string>{"DEBMST|2"});
+            std::vector<std::string>{});
+  // The customer account arrived with its contact and address.
+  EXPECT_EQ(Column("branch.db", "SELECT Account, Name FROM DEBMaster ORDER BY Account"),
+            (std::vector<std::string>{"C0001|Demo customer", "C0002|Regular customer"}));
+  EXPECT_EQ(Column("branch.db", "SELECT Account, Title FROM DEBContacts"), std::vector<std::string>{"C0001|MS"});
   // The saucer's price change applied its cost and price; the mug's price
   // and the pre-authorisation arrived.
   EXPECT_EQ(Column("branch.db", "SELECT StockCode, PriceCode, Excl FROM STKPrice ORDER BY StockCode"),

@@ -73,6 +73,19 @@ const char* const kHqRows[] = {
     "('0', '01', '001', 'STKMST', 'DEMOKIT', '', 'Mug and saucer', '2024/01/02', '08:00:02', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKMST', 'DEMOSZ', '', 'Branch T-shirt', '2024/01/02', '08:00:03', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKMSD', 'DEMOOLD', '', 'Discontinued item', '2024/01/02', '08:00:04', 'HQUSER', 'HQPC')",
+    // The customer account of the DEBMST trigger, with a contact person and
+    // a delivery address.
+    "INSERT INTO DEBMaster ([CO], [Branch], [Account], [DebtorType], [Name], [TradeName], [BusAddress1], "
+    "[Telephone], [Email], [AccountType], [Status], [CreditLimit], [TermCode], [PriceCat], [DTODate], [DTOTime], "
+    "[DTOUser], [DTOMacID]) VALUES ('01', '001', 'C0001', 'D', 'Demo customer', 'Demo Café', '12 Main Road', "
+    "'021 555 0101', 'accounts@demo.example', 'OA', 'A', 5000, '1', '01', '2024/01/02', '07:54:00', 'HQUSER', "
+    "'HQPC')",
+    "INSERT INTO DEBContacts ([CO], [Branch], [Account], [Title], [Name], [Surname], [Email], [PrtySeq], [DTODate], "
+    "[DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', 'C0001', 'MS', 'Thandi', 'Demo', "
+    "'thandi@demo.example', 1, '2024/01/02', '07:54:10', 'HQUSER', 'HQPC')",
+    "INSERT INTO DEBMstAddresses ([CO], [Branch], [Account], [Description], [Address1], [PostCode], [ShippingAddr], "
+    "[DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', 'C0001', 'DELIVERY', '12 Main Road', "
+    "'7708', 'Y', '2024/01/02', '07:54:20', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'DEBMST', 'C0001', '2024/01/02', '08:00:05', 'HQUSER', 'HQPC')",
     // Prices and costs: the mug's retail price, the saucer's new last cost,
@@ -176,6 +189,16 @@ const char* const kBranchRows[] = {
     "('01', '001', 'S', 'DEMOOLD', '', 'Discontinued item', 'S', 1, 3, 3, 3, 'N')",
     "INSERT INTO STKPrice ([CO], [Branch], [StockCode], [LinkCode], [PriceCode], [Description], [Excl], [Incl]) "
     "VALUES ('01', '001', 'DEMO002', '', '01', 'Retail', 15, 17.25)",
+    // A customer account the branch already has, with an invoice and a
+    // part payment in its ledger.
+    "INSERT INTO DEBMaster ([CO], [Branch], [Account], [DebtorType], [Name], [AccountType], [Status], "
+    "[CreditLimit]) VALUES ('01', '001', 'C0002', 'D', 'Regular customer', 'OA', 'A', 2000)",
+    "INSERT INTO DEBTxan ([CO], [Branch], [DebtorType], [Account], [TranDate], [AP], [DocType], [DocNo], [TxTp], "
+    "[Details], [Amount], [DrCr], [Balance], [PostingDate]) VALUES "
+    "('01', '001', 'D', 'C0002', '2024/01/02', 1, 'INV', 'INV-1001', 'POSASL', 'Account sale', 480, 'D', 180, "
+    "'2024/01/02'), "
+    "('01', '001', 'D', 'C0002', '2024/01/02', 1, 'PAY', 'PAY-2001', 'POSPAY', 'Part payment', 300, 'C', 0, "
+    "'2024/01/02')",
     "INSERT INTO STKBalance ([CO], [Branch], [StockCode], [LinkCode], [WH], [Onhand]) VALUES "
     "('01', '001', 'DEMO002', '', 'WH1', 12), ('01', '001', 'DEMOOLD', '', 'WH1', 0)",
 };
