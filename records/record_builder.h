@@ -144,6 +144,22 @@ class RecordBuilder {
   bool RunTests(std::span<const RecordTest> tests, TestRule rule);
   // "0", or the error code + " - " + the error message.
   std::string Result() const;
+  // The common GenerateSQL of an INSERT builder: code "0", the tests with
+  // the last failure reported, `defaults` (applied whatever the outcome),
+  // then the statement closed by `closing`. A failure leaves ReturnSQL() as
+  // the last successful call left it.
+  template <class Defaults>
+  std::string GenerateInsert(std::span<const RecordTest> tests, Defaults defaults, std::string_view closing) {
+    zErrorCode = "0";
+    zErrorMessage.clear();
+    const bool ok = RunTests(tests, TestRule::kLastFailureReported);
+    defaults();
+    if (!ok) return Result();
+    std::string sql;
+    if (!InsertSQL(&sql, closing)) return Result();
+    zReturnSQL = std::move(sql);
+    return "0";
+  }
   void SetError(std::string code, std::string message);
 
   // Fills the field with `value` when it is empty (or blank, when

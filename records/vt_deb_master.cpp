@@ -168,15 +168,7 @@ const ColumnTable& TDebMaster::Table() {
 TDebMaster::TDebMaster() : RecordBuilder(Table()) {}
 
 std::string TDebMaster::GenerateSQL(Context& ctx) {
-  zErrorCode = "0";
-  zErrorMessage.clear();
-  const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
-  DefaultDebtorStamps(ctx, "SYSTEM", "SYSTEM");
-  if (!ok) return Result();
-  std::string sql;
-  if (!InsertSQL(&sql, " )")) return Result();
-  zReturnSQL = std::move(sql);
-  return "0";
+  return GenerateInsert(kTests, [&] { DefaultDebtorStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
 }
 
 }  // namespace bs

@@ -88,16 +88,10 @@ const ColumnTable& TDebTxan::Table() {
 TDebTxan::TDebTxan() : RecordBuilder(Table()) {}
 
 std::string TDebTxan::GenerateSQL(Context& ctx) {
-  zErrorCode = "0";
-  zErrorMessage.clear();
-  const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
-  DefaultIfEmpty("PostingDate", FieldText("TranDate"), true);
-  DefaultDebtorStamps(ctx, "SYSTEM", "0000000000");
-  if (!ok) return Result();
-  std::string sql;
-  if (!InsertSQL(&sql, " )")) return Result();
-  zReturnSQL = std::move(sql);
-  return "0";
+  return GenerateInsert(kTests, [&] {
+    DefaultIfEmpty("PostingDate", FieldText("TranDate"), true);
+    DefaultDebtorStamps(ctx, "SYSTEM", "0000000000");
+  }, " )");
 }
 
 }  // namespace bs

@@ -56,10 +56,9 @@ std::string TSysAudit::GenerateSQL(Context& ctx) {
   return "0";
 }
 
-bool WriteSysAudit(Context& ctx) {
+std::string AddSysAudit(Context& ctx, const AuditValues& a) {
   TSysAudit audit;
   audit.Prepare();
-  const AuditValues& a = ctx.audit;
   audit.Set("CO", ctx.DefCO());
   audit.Set("Branch", ctx.DefBranch());
   audit.Set("MODCode", a.MODCode);
@@ -79,12 +78,17 @@ bool WriteSysAudit(Context& ctx) {
   audit.Set("DTOUser", a.DTOUser);
   audit.Set("DTOMACID", a.DTOMACID);
   const std::string result = audit.GenerateSQL(ctx);
+  if (result == "0") sg_AddSQL(ctx, audit.ReturnSQL());
+  return result;
+}
+
+bool WriteSysAudit(Context& ctx) {
+  const std::string result = AddSysAudit(ctx, ctx.audit);
   if (result != "0") {
     sg_WriteLog(ctx, "Error Writing SysAudit \r" + result);
     sg_SetLastError(ctx, "Error Writing SysAudit " + result);
     return false;
   }
-  sg_AddSQL(ctx, audit.ReturnSQL());
   return true;
 }
 

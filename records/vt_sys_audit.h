@@ -33,6 +33,10 @@ class TSysAudit : public RecordBuilder {
 // statements). On a validation failure logs "Error Writing SysAudit \r" +
 // result, sets the last error text and returns false; the batch is untouched.
 bool WriteSysAudit(Context& ctx);
+// The audit row of `values` (CO DefCO, Branch DefBranch) added to the local
+// batch; the builder's result, "0" or code + " - " + message (nothing added
+// then). For a caller with failure texts of its own.
+std::string AddSysAudit(Context& ctx, const AuditValues& values);
 // The same for `values`, which become the audit work values:
 //   WriteSysAudit(ctx, {.MODCode = "STK", .FormCode = "STKPRC", ...})
 bool WriteSysAudit(Context& ctx, AuditValues values);

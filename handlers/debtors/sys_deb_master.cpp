@@ -86,32 +86,10 @@ std::string AccountValue(const RowSet& hq, std::string_view column, LiteralWrite
 
 // One audit row of the account (the work values the step set).
 bool debms_WriteAudit(Context& ctx) {
-  const std::string r = [&] {
-    TSysAudit audit;
-    audit.Prepare();
-    const AuditValues& a = ctx.audit;
-    audit.Set("CO", ctx.DefCO());
-    audit.Set("Branch", ctx.DefBranch());
-    audit.Set("MODCode", "DEB");
-    audit.Set("FormCode", "DEBMST");
-    audit.Set("Account", a.Account);
-    audit.Set("StockCode", a.StockCode);
-    audit.Set("LinkCode", a.LinkCode);
-    audit.Set("Description1", a.Description1);
-    audit.Set("FieldName", a.FieldName);
-    audit.Set("FieldDesc", a.FieldDesc);
-    audit.Set("OldText", a.OldText);
-    audit.Set("NewText", a.NewText);
-    audit.SetDouble("OldValue", a.OldValue);
-    audit.SetDouble("NewValue", a.NewValue);
-    audit.Set("DTODate", a.DTODate);
-    audit.Set("DTOTime", a.DTOTime);
-    audit.Set("DTOUser", a.DTOUser);
-    audit.Set("DTOMACID", a.DTOMACID);
-    const std::string result = audit.GenerateSQL(ctx);
-    if (result == "0") sg_AddSQL(ctx, audit.ReturnSQL());
-    return result;
-  }();
+  AuditValues values = ctx.audit;
+  values.MODCode = "DEB";
+  values.FormCode = "DEBMST";
+  const std::string r = AddSysAudit(ctx, values);
   if (r != "0") return Fail(ctx, "Error Writing SysAudit - " + r);
   return true;
 }
