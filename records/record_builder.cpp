@@ -310,7 +310,7 @@ std::string RecordBuilder::Literal(size_t f, LiteralWriter& w) const {
 }
 
 bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
-                              std::initializer_list<Override> overrides) {
+                              std::initializer_list<Override> overrides, std::string_view table) {
   int replaced[8];
   size_t nreplaced = 0;
   for (const Override& o : overrides) {
@@ -319,7 +319,7 @@ bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
   LiteralWriter w;
   sql->reserve(sql->size() + 64 + table_.ColumnList().size() + 16 * table_.WrittenCount());
   *sql += "INSERT INTO ";
-  *sql += table_.table();
+  *sql += table.empty() ? std::string_view(table_.table()) : table;
   *sql += " ( ";
   *sql += table_.ColumnList();
   *sql += " ) VALUES ( ";

@@ -182,7 +182,9 @@ class RecordBuilder {
   // closing to *sql. A value no statement can carry (a NUL character in a
   // text, a number that is not finite) sets the error kValueErrorCode with
   // a message naming the column, and returns false.
-  bool InsertSQL(std::string* sql, std::string_view closing = ")", std::initializer_list<Override> overrides = {});
+  // `table` names another table of the same layout (a document family).
+  bool InsertSQL(std::string* sql, std::string_view closing = ")", std::initializer_list<Override> overrides = {},
+                 std::string_view table = {});
   static constexpr const char* kValueErrorCode = "90";
 
   // Field index by property name, falling back to the column name (for the
