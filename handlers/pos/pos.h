@@ -6,12 +6,15 @@
 
 #include "db/context.h"
 #include "handlers/common/placeholder.h"
+#include "handlers/pos/sys_upload_doc.h"
 
 namespace bs {
 
+// The document upload and the POS posting: sys_upload_doc.h.
+
 // Not built yet (placeholders.cpp).
 #define BS_POS_PENDING(X) \
-  X(sud_UploadDoc) X(poscsh_Process) X(posvc_Process) X(poscq_Process) X(debdsp_Process) X(debdsr_Process)
+  X(posvc_Process) X(poscq_Process) X(debdsp_Process) X(debdsr_Process)
 
 BS_POS_PENDING(BS_DECLARE_HANDLER)
 
