@@ -7,17 +7,19 @@
 #include "db/context.h"
 #include "handlers/common/placeholder.h"
 #include "handlers/debtors/sys_deb_master.h"
+#include "handlers/debtors/sys_deb_postings.h"
 
 namespace bs {
 
 // The debtor master sync and the contacts refresh: sys_deb_master.h.
+// Ledger postings (journals, refunds, manual documents, payments):
+// sys_deb_postings.h.
 
 // Not built yet (placeholders.cpp).
 #define BS_DEBTORS_PENDING(X) \
   X(debpa_Process) X(debpr_Process) X(debgrp_Process) X(debct1_Process) \
-  X(debct2_Process) X(debrgn_Process) X(debare_Process) X(debrot_Process) X(debdl_Process) X(debj_Process) \
-  X(spm_Process) X(spr_Process) X(debr_Process) X(debcrm_Process) X(debbud_Process) X(debmin_Process) \
-  X(debmcr_Process)
+  X(debct2_Process) X(debrgn_Process) X(debare_Process) X(debrot_Process) X(debdl_Process) \
+  X(debcrm_Process) X(debbud_Process)
 
 BS_DEBTORS_PENDING(BS_DECLARE_HANDLER)
 
