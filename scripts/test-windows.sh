@@ -43,6 +43,8 @@ outcome() {
     SELECT GRVNO, LINENO, STOCKCODE, RECVQTY FROM STKGRVDETL;
     SELECT Account, Name, TradeName, CreditLimit, Status FROM DEBMaster ORDER BY Account;
     SELECT Account, Title, Name FROM DEBContacts ORDER BY Account;
+    SELECT TxTp, DocNo, DocType, DrCr, Amount, VATRate FROM DEBTxan ORDER BY RecID;
+    SELECT Account, AP, DCurr, D030, BCurr FROM DEBBalance ORDER BY Account, AP;
     SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID"
   sqlite3 "$1/branch_pin.db" "SELECT SerialNo, SerialPin, Status FROM PinMaster ORDER BY SerialNo"
 }

@@ -160,6 +160,24 @@ const char* const kHqRows[] = {
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [DocNo], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'STKIBI', '7001', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'STKGRV', '8001', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
+    // The regular customer's POS account sale of two mugs and a payment
+    // (first period of this year).
+    "INSERT INTO DocHeader ([CO], [Branch], [Account], [TxTp], [TillNo], [DocNo], [SourceBranch], [TranDate], "
+    "[TranTime], [AP], [Name], [Reference], [Details], [DrCr], [TotalExcl], [TotalVAT], [TotalIncl], [Balance], "
+    "[DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES "
+    "('01', '001', 'C0002', 'POSASL', 'T01', 'A-5001', '001', '2024/01/02', '10:15:00', 13, 'Regular customer', "
+    "'Till 1', 'Account sale', 'D', 40, 6, 46, 46, '2024/01/02', '10:15:00', 'CASHIER', 'TILL01'), "
+    "('01', '001', 'C0002', 'DEBPMT', 'T01', 'P-6001', '001', '2024/01/02', '11:00:00', 13, 'Regular customer', "
+    "'EFT', 'Payment', 'C', 100, 0, 100, 0, '2024/01/02', '11:00:00', 'CLERK', 'HQPC')",
+    "INSERT INTO DocDetails ([CO], [Branch], [Account], [TxTp], [TillNo], [DocNo], [TranDate], [LineNo], "
+    "[StockCode], [Description1], [Quantity], [PriceExcl], [PriceIncl], [LineVAT], [LineTotalExcl], [LineTotalIncl]) "
+    "VALUES ('01', '001', 'C0002', 'POSASL', 'T01', 'A-5001', '2024/01/02', 1, 'DEMO001', 'Coffee mug', 2, 20, 23, "
+    "6, 40, 46)",
+    "INSERT INTO DocPayments ([CO], [Branch], [Account], [TxTp], [TillNo], [DocNo], [TranDate], [LineNo], "
+    "[PayCode], [Amount]) VALUES ('01', '001', 'C0002', 'POSASL', 'T01', 'A-5001', '2024/01/02', 1, 'ACC', 46)",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [DocNo], [CreateDate], [CreateTime], "
+    "[CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'POSASL', 'C0002', 'A-5001', '2024/01/02', '10:16:00', "
+    "'HQUSER', 'HQPC'), ('0', '01', '001', 'DEBPMT', 'C0002', 'P-6001', '2024/01/02', '11:01:00', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.
