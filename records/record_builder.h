@@ -144,6 +144,18 @@ class RecordBuilder {
   bool RunTests(std::span<const RecordTest> tests, TestRule rule);
   // "0", or the error code + " - " + the error message.
   std::string Result() const;
+  // The last step of a document builder: the INSERT into `table`, or code
+  // "4" with `invalid` when the family has no such table (null).
+  std::string InsertIntoFamily(const char* table, const char* invalid) {
+    if (table == nullptr) {
+      SetError("4", invalid);
+      return Result();
+    }
+    std::string sql;
+    if (!InsertSQL(&sql, ")", {}, table)) return Result();
+    zReturnSQL = std::move(sql);
+    return "0";
+  }
   // The common GenerateSQL of an INSERT builder: code "0", the tests with
   // the last failure reported, `defaults` (applied whatever the outcome),
   // then the statement closed by `closing`. A failure leaves ReturnSQL() as

@@ -1,6 +1,7 @@
 #include "records/vt_doc_details.h"
 
 #include "db/context.h"
+#include "records/doc_families.h"
 
 namespace bs {
 namespace {
@@ -153,15 +154,6 @@ constexpr RecordTest kTests[] = {
     {"5", "[vtDocDetails]-Account is Blank", BlankText, "Account"},
 };
 
-const char* LineTable(const std::string& code) {
-  if (code == "DOC") return "DOCDetails";
-  if (code == "ORD") return "ORDDetails";
-  if (code == "TMP") return "TempDetails";
-  if (code == "PRK") return "POSParkDetails";
-  if (code == "PLB") return "POSLBDetail";
-  return nullptr;
-}
-
 }  // namespace
 
 const ColumnTable& TDocDetails::Table() {
@@ -175,15 +167,8 @@ std::string TDocDetails::GenerateSQL(Context&) {
   zErrorCode = "0";
   zErrorMessage.clear();
   if (!RunTests(kTests, TestRule::kStopAtFirstFailure)) return Result();
-  const char* table = LineTable(Get("DocTable"));
-  if (table == nullptr) {
-    SetError("4", "[vtDocDetails]-Document Table Code is Invalid");
-    return Result();
-  }
-  std::string sql;
-  if (!InsertSQL(&sql, ")", {}, table)) return Result();
-  zReturnSQL = std::move(sql);
-  return "0";
+  const DocFamily* family = FindDocFamily(Get("DocTable"));
+  return InsertIntoFamily(family != nullptr ? family->lines : nullptr, "[vtDocDetails]-Document Table Code is Invalid");
 }
 
 }  // namespace bs

@@ -1,6 +1,7 @@
 #include "records/vt_doc_header.h"
 
 #include "db/context.h"
+#include "records/doc_families.h"
 #include "db/text.h"
 
 namespace bs {
@@ -150,14 +151,6 @@ constexpr RecordTest kTests[] = {
     {"3", "Document Table Code is Blank", BlankText, "DocTable"},
 };
 
-// The header table of a document family; null for a code that has none.
-const char* HeaderTable(const std::string& code) {
-  if (code == "DOC") return "DOCHeader";
-  if (code == "ORD") return "ORDHeader";
-  if (code == "TMP") return "TempHeader";
-  return nullptr;
-}
-
 }  // namespace
 
 const ColumnTable& TDocHeader::Table() {
@@ -172,7 +165,8 @@ std::string TDocHeader::GenerateSQL(Context&) {
   zErrorMessage.clear();
   if (!RunTests(kTests, TestRule::kStopAtFirstFailure)) return Result();
   const std::string code = Get("DocTable");
-  const char* table = HeaderTable(code);
+  const DocFamily* family = FindDocFamily(code);
+  const char* table = family != nullptr ? family->header : nullptr;
   if (table == nullptr) {
     SetError("4", "Document Table Code is Invalid");
     return Result();
@@ -190,10 +184,7 @@ std::string TDocHeader::GenerateSQL(Context&) {
       return Result();
     }
   }
-  std::string sql;
-  if (!InsertSQL(&sql, ")", {}, table)) return Result();
-  zReturnSQL = std::move(sql);
-  return "0";
+  return InsertIntoFamily(table, "Document Table Code is Invalid");
 }
 
 }  // namespace bs

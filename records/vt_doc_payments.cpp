@@ -1,6 +1,7 @@
 #include "records/vt_doc_payments.h"
 
 #include "db/context.h"
+#include "records/doc_families.h"
 
 namespace bs {
 namespace {
@@ -97,16 +98,8 @@ std::string TDocPayments::GenerateSQL(Context& ctx) {
   const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
   DefaultIfEmpty("TranDate", ctx.clock.Now().DateText(), true);
   if (!ok) return Result();
-  const std::string code = Get("DocTable");
-  const char* table = code == "DOC" ? "DOCPayments" : code == "TMP" ? "TempPayments" : nullptr;
-  if (table == nullptr) {
-    SetError("4", "Document Table Code is Invalid");
-    return Result();
-  }
-  std::string sql;
-  if (!InsertSQL(&sql, ")", {}, table)) return Result();
-  zReturnSQL = std::move(sql);
-  return "0";
+  const DocFamily* family = FindDocFamily(Get("DocTable"));
+  return InsertIntoFamily(family != nullptr ? family->tenders : nullptr, "Document Table Code is Invalid");
 }
 
 }  // namespace bs
