@@ -7,5 +7,18 @@
 namespace bs {
 
 const ColumnTable& DEBContactsColumns();  // contact persons of an account
+// The customer reference tables: groups, categories, regions, areas,
+// routes, CRM groupings, budgets, deals and credit pre-authorisations.
+const ColumnTable& DEBGROUPColumns();
+const ColumnTable& DEBCategory1Columns();
+const ColumnTable& DEBCATEGORY2Columns();
+const ColumnTable& DEBREGIONColumns();
+const ColumnTable& DEBAreaColumns();
+const ColumnTable& DEBROUTEColumns();
+const ColumnTable& DEBCRMMasterColumns();
+const ColumnTable& DEBBudgetHdrColumns();
+const ColumnTable& DEBBudgetDetlColumns();
+const ColumnTable& DEBPreAuthColumns();
+const ColumnTable& DEBDealsColumns();
 
 }  // namespace bs

@@ -1522,6 +1522,204 @@ CREATE TABLE [dbo].[DebTxanDetail] (
 );
 CREATE INDEX [IX_DebTxanDetail_Doc] ON [dbo].[DebTxanDetail] ([CO], [Branch], [Account], [SourceTxTp], [SourceDocNo]);
 
+-- ===================================================================== customer reference tables
+-- Customer groups.
+CREATE TABLE [dbo].[DEBGROUP] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Custgroup] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [SapCode] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBGROUP_Key] ON [dbo].[DEBGROUP] ([CO], [Custgroup]);
+
+-- Customer categories, level 1.
+CREATE TABLE [dbo].[DEBCategory1] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [CATEGORY1] varchar(25) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(20) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(50) NOT NULL DEFAULT '',
+    [CustGroup] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBCategory1_Key] ON [dbo].[DEBCategory1] ([CO], [CATEGORY1]);
+
+-- Customer categories, level 2.
+CREATE TABLE [dbo].[DEBCATEGORY2] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [CATEGORY2] varchar(25) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NOT NULL DEFAULT '',
+    [CATEGORY] varchar(25) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(20) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBCATEGORY2_Key] ON [dbo].[DEBCATEGORY2] ([CO], [CATEGORY2]);
+
+-- Customer regions.
+CREATE TABLE [dbo].[DEBREGION] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [REGION] varchar(25) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NOT NULL DEFAULT '',
+    [AREA] varchar(25) NOT NULL DEFAULT '',
+    [PROVINCE] varchar(25) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(20) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBREGION_Key] ON [dbo].[DEBREGION] ([CO], [REGION]);
+
+-- Customer areas.
+CREATE TABLE [dbo].[DEBArea] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [AREA] varchar(25) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [PostCodeBox] varchar(25) NOT NULL DEFAULT '',
+    [PostCodeStr] varchar(25) NOT NULL DEFAULT '',
+    [Suburb] varchar(100) NOT NULL DEFAULT '',
+    [Telephone] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBArea_Key] ON [dbo].[DEBArea] ([CO], [AREA]);
+
+-- Delivery routes.
+CREATE TABLE [dbo].[DEBROUTE] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [ROUTE] varchar(25) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(100) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(20) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBROUTE_Key] ON [dbo].[DEBROUTE] ([CO], [ROUTE]);
+
+-- CRM groupings.
+CREATE TABLE [dbo].[DEBCRMMaster] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [CrmCode] varchar(25) NOT NULL DEFAULT '',
+    [CrmName] varchar(100) NOT NULL DEFAULT '',
+    [DefBranch] varchar(10) NOT NULL DEFAULT '',
+    [CustCnt] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_DEBCRMMaster_Key] ON [dbo].[DEBCRMMaster] ([CO], [CrmCode]);
+
+-- Customer budgets per year: the header ...
+CREATE TABLE [dbo].[DEBBudgetHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(10) NOT NULL DEFAULT '',
+    [BudYear] int NOT NULL DEFAULT 0,
+    [Status] varchar(25) NOT NULL DEFAULT '',
+    [CYExtDate] varchar(10) NOT NULL DEFAULT '',
+    [BudPerc] float NOT NULL DEFAULT 0,
+    [BudValue] float NOT NULL DEFAULT 0,
+    [PrftPerc] float NOT NULL DEFAULT 0,
+    [PrftValue] float NOT NULL DEFAULT 0,
+    [PYSales] float NOT NULL DEFAULT 0,
+    [PYCost] float NOT NULL DEFAULT 0,
+    [PYProfit] float NOT NULL DEFAULT 0,
+    [PYGP] float NOT NULL DEFAULT 0,
+    [PYRebates] float NOT NULL DEFAULT 0,
+    [PYNetGP] float NOT NULL DEFAULT 0,
+    [BDSales] float NOT NULL DEFAULT 0,
+    [BDCost] float NOT NULL DEFAULT 0,
+    [BDProfit] float NOT NULL DEFAULT 0,
+    [BDGP] float NOT NULL DEFAULT 0,
+    [BDRebates] float NOT NULL DEFAULT 0,
+    [BDNetGP] float NOT NULL DEFAULT 0,
+    [CYSales] float NOT NULL DEFAULT 0,
+    [CYCost] float NOT NULL DEFAULT 0,
+    [CYProfit] float NOT NULL DEFAULT 0,
+    [CYGP] float NOT NULL DEFAULT 0,
+    [CYRebates] float NOT NULL DEFAULT 0,
+    [CYNetGP] float NOT NULL DEFAULT 0,
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(20) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(50) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBBudgetHdr_Key] ON [dbo].[DEBBudgetHdr] ([CO], [BudYear]);
+
+-- ... and its periods.
+CREATE TABLE [dbo].[DEBBudgetDetl] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(10) NOT NULL DEFAULT '',
+    [BudYear] int NOT NULL DEFAULT 0,
+    [Period] int NOT NULL DEFAULT 0,
+    [PYSales] float NOT NULL DEFAULT 0,
+    [PYCost] float NOT NULL DEFAULT 0,
+    [PYProfit] float NOT NULL DEFAULT 0,
+    [PYGP] float NOT NULL DEFAULT 0,
+    [PYRebates] float NOT NULL DEFAULT 0,
+    [PYNetGP] float NOT NULL DEFAULT 0,
+    [BDSales] float NOT NULL DEFAULT 0,
+    [BDCost] float NOT NULL DEFAULT 0,
+    [BDProfit] float NOT NULL DEFAULT 0,
+    [BDGP] float NOT NULL DEFAULT 0,
+    [BDRebates] float NOT NULL DEFAULT 0,
+    [BDNetGP] float NOT NULL DEFAULT 0,
+    [CYSales] float NOT NULL DEFAULT 0,
+    [CYCost] float NOT NULL DEFAULT 0,
+    [CYProfit] float NOT NULL DEFAULT 0,
+    [CYGP] float NOT NULL DEFAULT 0,
+    [CYRebates] float NOT NULL DEFAULT 0,
+    [CYNetGP] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_DEBBudgetDetl_Key] ON [dbo].[DEBBudgetDetl] ([CO], [BudYear]);
+
+-- Credit pre-authorisations of account sales and returns.
+CREATE TABLE [dbo].[DEBPreAuth] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [AuthNo] varchar(25) NOT NULL DEFAULT '',
+    [Account] varchar(10) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [CRLimit] float NOT NULL DEFAULT 0,
+    [Balance] float NOT NULL DEFAULT 0,
+    [OpenToBuy] float NOT NULL DEFAULT 0,
+    [CheqLimit] float NOT NULL DEFAULT 0,
+    [Cheques] float NOT NULL DEFAULT 0,
+    [PDC] float NOT NULL DEFAULT 0,
+    [TotalUsed] float NOT NULL DEFAULT 0,
+    [HQAuthNo] varchar(25) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT '',
+    [Status] varchar(25) NOT NULL DEFAULT '',
+    [UnAlloc] varchar(25) NOT NULL DEFAULT '',
+    [RetnDocNo] varchar(25) NOT NULL DEFAULT '',
+    [TxTp] varchar(25) NOT NULL DEFAULT '',
+    [OTP] varchar(25) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBPreAuth_Key] ON [dbo].[DEBPreAuth] ([CO], [Branch], [Account], [TranDate], [Status], [TxTp]);
+
 -- ===================================================================== documents
 -- The other families of the document layout (DOCHeader is with the daily
 -- statistics' tables above): orders, temporary documents, parked and

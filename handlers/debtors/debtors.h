@@ -5,7 +5,7 @@
 #pragma once
 
 #include "db/context.h"
-#include "handlers/common/placeholder.h"
+#include "handlers/debtors/debtor_reference_tables.h"
 #include "handlers/debtors/sys_deb_master.h"
 #include "handlers/debtors/sys_deb_postings.h"
 
@@ -15,12 +15,6 @@ namespace bs {
 // Ledger postings (journals, refunds, manual documents, payments):
 // sys_deb_postings.h.
 
-// Not built yet (placeholders.cpp).
-#define BS_DEBTORS_PENDING(X) \
-  X(debpa_Process) X(debpr_Process) X(debgrp_Process) X(debct1_Process) \
-  X(debct2_Process) X(debrgn_Process) X(debare_Process) X(debrot_Process) X(debdl_Process) \
-  X(debcrm_Process) X(debbud_Process)
-
-BS_DEBTORS_PENDING(BS_DECLARE_HANDLER)
+// The customer reference tables: debtor_reference_tables.h.
 
 }  // namespace bs
