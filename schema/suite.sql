@@ -1522,6 +1522,372 @@ CREATE TABLE [dbo].[DebTxanDetail] (
 );
 CREATE INDEX [IX_DebTxanDetail_Doc] ON [dbo].[DebTxanDetail] ([CO], [Branch], [Account], [SourceTxTp], [SourceDocNo]);
 
+-- ===================================================================== system tables
+-- Users of the suite ...
+CREATE TABLE [dbo].[SysUser] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [UserCode] varchar(30) NOT NULL DEFAULT '',
+    [UserPswd] varchar(30) NOT NULL DEFAULT '',
+    [Username] varchar(100) NOT NULL DEFAULT '',
+    [Status] varchar(30) NOT NULL DEFAULT '',
+    [DefCO] varchar(10) NOT NULL DEFAULT '',
+    [PswdDate] varchar(10) NOT NULL DEFAULT '',
+    [DefBranch] varchar(10) NOT NULL DEFAULT '',
+    [DefSalesRep] varchar(30) NOT NULL DEFAULT '',
+    [DefAccount] varchar(30) NOT NULL DEFAULT '',
+    [DefTillNo] varchar(30) NOT NULL DEFAULT '',
+    [InUse] varchar(30) NOT NULL DEFAULT '',
+    [UserGroup] varchar(30) NOT NULL DEFAULT '',
+    [Supervisor] varchar(30) NOT NULL DEFAULT '',
+    [SuperCardNo] varchar(30) NOT NULL DEFAULT '',
+    [AllowCash] varchar(30) NOT NULL DEFAULT '',
+    [AllowCheques] varchar(30) NOT NULL DEFAULT '',
+    [AllowCreditCards] varchar(30) NOT NULL DEFAULT '',
+    [AllowVouchers] varchar(30) NOT NULL DEFAULT '',
+    [AllowTransfers] varchar(30) NOT NULL DEFAULT '',
+    [AllowWallets] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType1] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType2] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType3] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType4] varchar(30) NOT NULL DEFAULT '',
+    [TenderType1] varchar(30) NOT NULL DEFAULT '',
+    [TenderType2] varchar(30) NOT NULL DEFAULT '',
+    [TenderType3] varchar(30) NOT NULL DEFAULT '',
+    [TenderType4] varchar(30) NOT NULL DEFAULT '',
+    [LimitCash] float NOT NULL DEFAULT 0,
+    [LimitCheques] float NOT NULL DEFAULT 0,
+    [LimitCreditCards] float NOT NULL DEFAULT 0,
+    [LimitVouchers] float NOT NULL DEFAULT 0,
+    [LimitTransfers] float NOT NULL DEFAULT 0,
+    [LimitWallets] float NOT NULL DEFAULT 0,
+    [LimitTenderType1] float NOT NULL DEFAULT 0,
+    [LimitTenderType2] float NOT NULL DEFAULT 0,
+    [LimitTenderType3] float NOT NULL DEFAULT 0,
+    [LimitTenderType4] float NOT NULL DEFAULT 0,
+    [DefWH] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm1] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm2] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm3] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm4] varchar(30) NOT NULL DEFAULT '',
+    [License] varchar(30) NOT NULL DEFAULT '',
+    [DefaultPrinter] varchar(30) NOT NULL DEFAULT '',
+    [AllowViewCost] varchar(30) NOT NULL DEFAULT '',
+    [AllowViewProfit] varchar(30) NOT NULL DEFAULT '',
+    [LastLogDate] varchar(10) NOT NULL DEFAULT '',
+    [LastLogTime] varchar(8) NOT NULL DEFAULT '',
+    [LastLogMacID] varchar(30) NOT NULL DEFAULT '',
+    [LastLogEXE] varchar(30) NOT NULL DEFAULT '',
+    [UseSession] varchar(30) NOT NULL DEFAULT '',
+    [Email] varchar(100) NOT NULL DEFAULT '',
+    [CellNo] varchar(30) NOT NULL DEFAULT '',
+    [UserID] int NOT NULL DEFAULT 0,
+    [ProfitCalcCost] varchar(30) NOT NULL DEFAULT '',
+    [AllowCCY] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode1] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode2] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode3] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode4] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode5] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUser_Key] ON [dbo].[SysUser] ([UserCode]);
+
+-- ... their access rights ...
+CREATE TABLE [dbo].[SysUserAccess] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [UserCode] varchar(30) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT '',
+    [AccessNo] int NOT NULL DEFAULT 0,
+    [AccessName] varchar(100) NOT NULL DEFAULT '',
+    [Options] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUserAccess_Key] ON [dbo].[SysUserAccess] ([UserCode]);
+
+-- ... the companies and branches they may use ...
+CREATE TABLE [dbo].[SysUserComp] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [UserCode] varchar(30) NOT NULL DEFAULT '',
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUserComp_Key] ON [dbo].[SysUserComp] ([UserCode]);
+
+-- ... their printed forms ...
+CREATE TABLE [dbo].[SysUserForms] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [UserCode] varchar(30) NOT NULL DEFAULT '',
+    [Txtp] varchar(30) NOT NULL DEFAULT '',
+    [FormCode] varchar(30) NOT NULL DEFAULT '',
+    [FormName] varchar(100) NOT NULL DEFAULT '',
+    [PrinterName] varchar(100) NOT NULL DEFAULT '',
+    [PrtCopies] int NOT NULL DEFAULT 0,
+    [PrtMsgModCode] varchar(30) NOT NULL DEFAULT '',
+    [PrtMsgCode] varchar(30) NOT NULL DEFAULT '',
+    [DirectPrint] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUserForms_Key] ON [dbo].[SysUserForms] ([UserCode]);
+
+-- ... menus ...
+CREATE TABLE [dbo].[SysUserMenu] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [UserCode] varchar(30) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT '',
+    [MenuKey] varchar(30) NOT NULL DEFAULT '',
+    [Options] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUserMenu_Key] ON [dbo].[SysUserMenu] ([UserCode]);
+
+-- ... and parameters.
+CREATE TABLE [dbo].[SysUserParam] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [UserCode] varchar(30) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT '',
+    [ParamNo] int NOT NULL DEFAULT 0,
+    [ParamValue] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUserParam_Key] ON [dbo].[SysUserParam] ([UserCode]);
+
+-- User groups ...
+CREATE TABLE [dbo].[SysUserGroup] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [UserGroup] varchar(30) NOT NULL DEFAULT '',
+    [GroupDesc] varchar(100) NOT NULL DEFAULT '',
+    [GroupType] varchar(30) NOT NULL DEFAULT '',
+    [AllowCash] varchar(30) NOT NULL DEFAULT '',
+    [AllowCheques] varchar(30) NOT NULL DEFAULT '',
+    [AllowCreditCards] varchar(30) NOT NULL DEFAULT '',
+    [AllowVouchers] varchar(30) NOT NULL DEFAULT '',
+    [AllowTransfers] varchar(30) NOT NULL DEFAULT '',
+    [AllowWallets] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType1] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType2] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType3] varchar(30) NOT NULL DEFAULT '',
+    [AllowTenderType4] varchar(30) NOT NULL DEFAULT '',
+    [TenderType1] varchar(30) NOT NULL DEFAULT '',
+    [TenderType2] varchar(30) NOT NULL DEFAULT '',
+    [TenderType3] varchar(30) NOT NULL DEFAULT '',
+    [TenderType4] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm1] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm2] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm3] varchar(30) NOT NULL DEFAULT '',
+    [TenderForm4] varchar(30) NOT NULL DEFAULT '',
+    [LimitCash] float NOT NULL DEFAULT 0,
+    [LimitCheques] float NOT NULL DEFAULT 0,
+    [LimitCreditCards] float NOT NULL DEFAULT 0,
+    [LimitVouchers] float NOT NULL DEFAULT 0,
+    [LimitTransfers] float NOT NULL DEFAULT 0,
+    [LimitWallets] float NOT NULL DEFAULT 0,
+    [LimitTenderType1] float NOT NULL DEFAULT 0,
+    [LimitTenderType2] float NOT NULL DEFAULT 0,
+    [LimitTenderType3] float NOT NULL DEFAULT 0,
+    [LimitTenderType4] float NOT NULL DEFAULT 0,
+    [AllowSaleGroup] varchar(30) NOT NULL DEFAULT '',
+    [BlockSaleGroup] varchar(30) NOT NULL DEFAULT '',
+    [AllowViewCost] varchar(30) NOT NULL DEFAULT '',
+    [AllowViewProfit] varchar(30) NOT NULL DEFAULT '',
+    [PswdExp] varchar(30) NOT NULL DEFAULT '',
+    [PswdExpDays] int NOT NULL DEFAULT 0,
+    [ProfitCalcCost] varchar(30) NOT NULL DEFAULT '',
+    [AllowCCY] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode1] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode2] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode3] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode4] varchar(30) NOT NULL DEFAULT '',
+    [CCYCode5] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysUserGroup_Key] ON [dbo].[SysUserGroup] ([CO], [UserGroup]);
+
+-- ... their access rights ...
+CREATE TABLE [dbo].[SysGrpAccess] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [UserGroup] varchar(30) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT '',
+    [AccessNo] int NOT NULL DEFAULT 0,
+    [AccessName] varchar(100) NOT NULL DEFAULT '',
+    [Options] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysGrpAccess_Key] ON [dbo].[SysGrpAccess] ([CO], [UserGroup]);
+
+-- ... and parameters.
+CREATE TABLE [dbo].[SysGrpParam] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [UserGroup] varchar(30) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT '',
+    [ParamNo] int NOT NULL DEFAULT 0,
+    [ParamValue] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysGrpParam_Key] ON [dbo].[SysGrpParam] ([CO], [UserGroup]);
+
+-- Sales representatives.
+CREATE TABLE [dbo].[SysSalesReps] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [RepCode] varchar(30) NOT NULL DEFAULT '',
+    [RepName] varchar(100) NOT NULL DEFAULT '',
+    [EarnComm] varchar(30) NOT NULL DEFAULT '',
+    [SalesCategory] varchar(30) NOT NULL DEFAULT '',
+    [CommissionType] varchar(30) NOT NULL DEFAULT '',
+    [CommPerWeight] varchar(30) NOT NULL DEFAULT '',
+    [BaseLimit] varchar(30) NOT NULL DEFAULT '',
+    [BaseGP] varchar(30) NOT NULL DEFAULT '',
+    [BelowTargetPerc] varchar(30) NOT NULL DEFAULT '',
+    [TargetPerc] varchar(30) NOT NULL DEFAULT '',
+    [ExcludePromo] varchar(30) NOT NULL DEFAULT '',
+    [ExcludeProp10] varchar(30) NOT NULL DEFAULT '',
+    [Telephone] varchar(30) NOT NULL DEFAULT '',
+    [EMail] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysSalesReps_Key] ON [dbo].[SysSalesReps] ([CO], [RepCode]);
+
+-- User-defined report definitions (ReportTemplate holds the template bytes).
+CREATE TABLE [dbo].[SysReports] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [ModCode] varchar(30) NOT NULL DEFAULT '',
+    [RepName] varchar(100) NOT NULL DEFAULT '',
+    [Version] varchar(30) NOT NULL DEFAULT '',
+    [Template] varchar(30) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [SQL01] varchar(max) NOT NULL DEFAULT '',
+    [SQL02] varchar(max) NOT NULL DEFAULT '',
+    [SQL03] varchar(max) NOT NULL DEFAULT '',
+    [SQL04] varchar(max) NOT NULL DEFAULT '',
+    [SQL05] varchar(max) NOT NULL DEFAULT '',
+    [GroupBy01] varchar(max) NOT NULL DEFAULT '',
+    [GroupBy02] varchar(max) NOT NULL DEFAULT '',
+    [GroupBy03] varchar(max) NOT NULL DEFAULT '',
+    [GroupBy04] varchar(max) NOT NULL DEFAULT '',
+    [GroupBy05] varchar(max) NOT NULL DEFAULT '',
+    [OrderBy01] varchar(max) NOT NULL DEFAULT '',
+    [OrderBy02] varchar(max) NOT NULL DEFAULT '',
+    [OrderBy03] varchar(max) NOT NULL DEFAULT '',
+    [OrderBy04] varchar(max) NOT NULL DEFAULT '',
+    [OrderBy05] varchar(max) NOT NULL DEFAULT '',
+    [DesignSQL01] varchar(max) NOT NULL DEFAULT '',
+    [DesignSQL02] varchar(max) NOT NULL DEFAULT '',
+    [DesignSQL03] varchar(max) NOT NULL DEFAULT '',
+    [DesignSQL04] varchar(max) NOT NULL DEFAULT '',
+    [DesignSQL05] varchar(max) NOT NULL DEFAULT '',
+    [DesignGroupBy01] varchar(max) NOT NULL DEFAULT '',
+    [DesignGroupBy02] varchar(max) NOT NULL DEFAULT '',
+    [DesignGroupBy03] varchar(max) NOT NULL DEFAULT '',
+    [DesignGroupBy04] varchar(max) NOT NULL DEFAULT '',
+    [DesignGroupBy05] varchar(max) NOT NULL DEFAULT '',
+    [DesignOrderBy01] varchar(max) NOT NULL DEFAULT '',
+    [DesignOrderBy02] varchar(max) NOT NULL DEFAULT '',
+    [DesignOrderBy03] varchar(max) NOT NULL DEFAULT '',
+    [DesignOrderBy04] varchar(max) NOT NULL DEFAULT '',
+    [DesignOrderBy05] varchar(max) NOT NULL DEFAULT '',
+    [ReportTemplate] varbinary(max) NULL,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_SysReports_Key] ON [dbo].[SysReports] ([CO], [RepName]);
+
+-- General-ledger accounts.
+CREATE TABLE [dbo].[GLGAccMaster] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [GLAccNo] int NOT NULL DEFAULT 0,
+    [AccType] varchar(30) NOT NULL DEFAULT '',
+    [GLCategory] varchar(30) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [AllowJnls] varchar(30) NOT NULL DEFAULT '',
+    [AllowVAT] varchar(30) NOT NULL DEFAULT '',
+    [VATCode] varchar(30) NOT NULL DEFAULT '',
+    [ControlAcc] varchar(30) NOT NULL DEFAULT '',
+    [GroupDescription] varchar(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_GLGAccMaster_Key] ON [dbo].[GLGAccMaster] ([CO], [GLAccNo]);
+
+-- General-ledger account categories.
+CREATE TABLE [dbo].[GLGAccCategory] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [AccType] varchar(30) NOT NULL DEFAULT '',
+    [GLCategory] varchar(30) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [DisplaySeq] int NOT NULL DEFAULT 0,
+    [FromAccount] int NOT NULL DEFAULT 0,
+    [ToAccount] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_GLGAccCategory_Key] ON [dbo].[GLGAccCategory] ([CO], [AccType], [GLCategory]);
+
+-- VIP progress levels of the tills ...
+CREATE TABLE [dbo].[POSVIPProgress] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [SeqNo] int NOT NULL DEFAULT 0,
+    [Code] varchar(10) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [Level] int NOT NULL DEFAULT 0,
+    [MaxLevel] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_POSVIPProgress_Key] ON [dbo].[POSVIPProgress] ([CO], [Code]);
+
+-- HQ's VIP progress levels of the tills ...
+CREATE TABLE [dbo].[GSMVIPProgress] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [SeqNo] int NOT NULL DEFAULT 0,
+    [Code] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Level] int NOT NULL DEFAULT 0,
+    [MaxLevel] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_GSMVIPProgress_Key] ON [dbo].[GSMVIPProgress] ([CO], [Code]);
+
+-- ... and their sub-levels.
+CREATE TABLE [dbo].[POSVIPProgressSub] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Code] varchar(10) NOT NULL DEFAULT '',
+    [SubCode] varchar(10) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [Level] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_POSVIPProgressSub_Key] ON [dbo].[POSVIPProgressSub] ([CO], [Code], [SubCode]);
+
+-- HQ's ... and their sub-levels.
+CREATE TABLE [dbo].[GSMVIPProgressSub] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Code] varchar(20) NOT NULL DEFAULT '',
+    [SubCode] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(100) NOT NULL DEFAULT '',
+    [Level] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_GSMVIPProgressSub_Key] ON [dbo].[GSMVIPProgressSub] ([CO], [Code], [SubCode]);
+
 -- ===================================================================== customer reference tables
 -- Customer groups.
 CREATE TABLE [dbo].[DEBGROUP] (

@@ -19,6 +19,8 @@ std::string KeyText(const Context& ctx, const KeyValue& k, std::span<const std::
     case KeyValue::From::kShare: return ctx.share.*k.share;
     case KeyValue::From::kAppID: return std::to_string(ctx.svc.AppID);
     case KeyValue::From::kArg: return k.arg < args.size() ? args[k.arg] : std::string();
+    case KeyValue::From::kServerUser: return ctx.ServerUser;
+    case KeyValue::From::kComputerName: return ctx.ComputerName;
   }
   return {};
 }
@@ -30,7 +32,7 @@ std::string PlanText(const Context& ctx, std::string_view format, const std::str
       {"{TxTp}", &TriggerRow::TxTp},           {"{StockCode}", &TriggerRow::StockCode},
       {"{LinkCode}", &TriggerRow::LinkCode},   {"{PriceCode}", &TriggerRow::PriceCode},
       {"{Account}", &TriggerRow::Account},     {"{DocNo}", &TriggerRow::DocNo},
-      {"{Text1}", &TriggerRow::Text1}};
+      {"{Text1}", &TriggerRow::Text1},         {"{CO}", &TriggerRow::CO}};
   std::string out;
   size_t i = 0;
   while (i < format.size()) {
@@ -43,6 +45,9 @@ std::string PlanText(const Context& ctx, std::string_view format, const std::str
     } else if (rest.starts_with("{table}")) {
       name = "{table}";
       value = table;
+    } else if (rest.starts_with("{DefCO}")) {
+      name = "{DefCO}";
+      value = ctx.DefCO();
     } else {
       for (const auto& [n, field] : kFields) {
         if (rest.starts_with(n)) {
@@ -177,7 +182,7 @@ class PlanWriter {
       }
       if (plan_.stamp == Stamp::kOwn && IsStampColumn(column)) key_[f] = OwnStamp(column);
       for (const FixedColumn& c : plan_.fixed) {
-        if (EqualsNoCase(c.column, column)) key_[f] = c.value;
+        if (EqualsNoCase(c.column, column)) key_[f] = c.value != nullptr ? c.value : KeyText(ctx_, c.source, args_);
       }
     }
   }
@@ -191,8 +196,14 @@ class PlanWriter {
 
   std::string ValueOf(size_t f, const std::vector<Value>& row, LiteralWriter& w) const {
     const ColumnDef& def = table_[f];
-    if (key_[f]) return w.Of(Value::Text(*key_[f]), def.kind, def.column);
-    if (source_[f] >= 0) return w.Of(row[static_cast<size_t>(source_[f])], def.kind, def.column);
+    const bool cut = def.width > 0 && def.kind == ColKind::kText;
+    if (key_[f]) return w.Of(Value::Text(cut ? CutText(*key_[f], static_cast<size_t>(def.width)) : *key_[f]), def.kind,
+                             def.column);
+    if (source_[f] >= 0) {
+      const Value& v = row[static_cast<size_t>(source_[f])];
+      if (cut && !v.IsNull()) return w.Of(Value::Text(CutText(v.AsText(), static_cast<size_t>(def.width))), def.kind, def.column);
+      return w.Of(v, def.kind, def.column);
+    }
     if (!plan_.read_hq && def.default_value != nullptr) return w.Of(Value::Text(def.default_value), def.kind, def.column);
     return w.Of(kNullValue, def.kind, def.column);
   }

@@ -48,7 +48,7 @@ namespace bs {
 
 // Where a key's value comes from.
 struct KeyValue {
-  enum class From { kDefCO, kDefBranch, kTrigger, kShare, kAppID, kArg };
+  enum class From { kDefCO, kDefBranch, kTrigger, kShare, kAppID, kArg, kServerUser, kComputerName };
   From from;
   std::string TriggerRow::*trigger = nullptr;  // kTrigger
   std::string ShareSettings::*share = nullptr;  // kShare
@@ -62,6 +62,9 @@ inline constexpr KeyValue kKeyAppID{KeyValue::From::kAppID};
 constexpr KeyValue KeyTrigger(std::string TriggerRow::*field) { return {KeyValue::From::kTrigger, field}; }
 constexpr KeyValue KeyShare(std::string ShareSettings::*field) { return {KeyValue::From::kShare, nullptr, field}; }
 constexpr KeyValue KeyArg(size_t index) { return {KeyValue::From::kArg, nullptr, nullptr, index}; }
+// This program's user ("BRSVR") and the machine's computer name.
+inline constexpr KeyValue kServerUser{KeyValue::From::kServerUser};
+inline constexpr KeyValue kComputerName{KeyValue::From::kComputerName};
 
 struct CopyKey {
   const char* column;
@@ -76,10 +79,13 @@ enum class KeyColumns {
   kAsRead,     // the HQ row's own value: the row is copied as HQ holds it
 };
 
-// A column the plan writes with one value, whatever HQ holds.
+// A column the plan writes with one value, whatever HQ holds: `value`, or
+// when that is null the value `source` names (a trigger field, this
+// program's user ...).
 struct FixedColumn {
   const char* column;
   const char* value;
+  KeyValue source = kKeyDefCO;
 };
 
 enum class Stamp {
@@ -87,9 +93,11 @@ enum class Stamp {
   kOwn,     // DTODate, DTOTime, DTOUser, DTOMacID: server date, local time, "BRSVR", computer name
 };
 
-// The texts of a plan may name the trigger's fields {TxTp}, {StockCode},
-// {LinkCode}, {PriceCode}, {Account}, {DocNo} and {Text1}, the table read
-// {table}, and (read errors) the database's message {}.
+// The texts of a plan may name the trigger's fields {CO}, {TxTp},
+// {StockCode}, {LinkCode}, {PriceCode}, {Account}, {DocNo} and {Text1}, the
+// served company {DefCO}, the table read {table}, and (read errors) the
+// database's message {}. Text columns with a width in the column list are
+// cut to it.
 struct CopyPlan {
   const ColumnTable& (*columns)();   // the branch table and its insert columns, in order
   std::span<const CopyKey> keys = {};  // the conditions of the delete and of the HQ read

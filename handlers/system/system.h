@@ -5,15 +5,10 @@
 #pragma once
 
 #include "db/context.h"
-#include "handlers/common/placeholder.h"
+#include "handlers/system/system_tables.h"
 
 namespace bs {
 
-// Not built yet (placeholders.cpp).
-#define BS_SYSTEM_PENDING(X) \
-  X(gsmvpl_Process) X(glgmst_Process) X(glgcat_Process) X(sysbr_Process) X(sysusr_Process) X(sysusg_Process) \
-  X(sysrep_Process) X(sysudr_Process)
-
-BS_SYSTEM_PENDING(BS_DECLARE_HANDLER)
+// The system tables: system_tables.h.
 
 }  // namespace bs
