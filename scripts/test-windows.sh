@@ -45,6 +45,9 @@ outcome() {
     SELECT Account, Title, Name FROM DEBContacts ORDER BY Account;
     SELECT TxTp, DocNo, DocType, DrCr, Amount, VATRate FROM DEBTxan ORDER BY RecID;
     SELECT Account, AP, DCurr, D030, BCurr FROM DEBBalance ORDER BY Account, AP;
+    SELECT Custgroup, Description FROM DEBGROUP;
+    SELECT UserCode, Username, DefBranch FROM SysUser;
+    SELECT GLAccNo, Description FROM GLGAccMaster;
     SELECT RecID, Status, Reported FROM SVRTrigJournal ORDER BY RecID"
   sqlite3 "$1/branch_pin.db" "SELECT SerialNo, SerialPin, Status FROM PinMaster ORDER BY SerialNo"
 }

@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 19"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 22"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -414,7 +414,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 19"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 22"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -433,6 +433,10 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   EXPECT_EQ(Column("branch.db", "SELECT TxTp, DocNo, DrCr, Amount FROM DEBTxan WHERE DocNo IN ('A-5001', 'P-6001') "
                                 "ORDER BY RecID"),
             (std::vector<std::string>{"POSASL|A-5001|D|46", "DEBPMT|P-6001|C|100"}));
+  // The customer group, the cashier and the GL account arrived.
+  EXPECT_EQ(Column("branch.db", "SELECT Custgroup FROM DEBGROUP"), std::vector<std::string>{"RETAIL"});
+  EXPECT_EQ(Column("branch.db", "SELECT UserCode, DefBranch FROM SysUser"), std::vector<std::string>{"CASH01|001"});
+  EXPECT_EQ(Column("branch.db", "SELECT GLAccNo FROM GLGAccMaster"), std::vector<std::string>{"1000"});
   // The saucer's price change applied its cost and price; the mug's price
   // and the pre-authorisation arrived.
   EXPECT_EQ(Column("branch.db", "SELECT StockCode, PriceCode, Excl FROM STKPrice ORDER BY StockCode"),

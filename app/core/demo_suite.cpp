@@ -178,6 +178,21 @@ const char* const kHqRows[] = {
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [DocNo], [CreateDate], [CreateTime], "
     "[CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'POSASL', 'C0002', 'A-5001', '2024/01/02', '10:16:00', "
     "'HQUSER', 'HQPC'), ('0', '01', '001', 'DEBPMT', 'C0002', 'P-6001', '2024/01/02', '11:01:00', 'HQUSER', 'HQPC')",
+    // System and customer reference data: a customer group, a cashier and a
+    // GL account.
+    "INSERT INTO DEBGROUP ([CO], [Custgroup], [Description], [SapCode], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) "
+    "VALUES ('01', 'RETAIL', 'Retail customers', 100, '2024/01/02', '07:53:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO SysUser ([UserCode], [Username], [Status], [DefCO], [DefBranch], [UserGroup], [AllowCash], "
+    "[LimitCash], [Email]) VALUES ('CASH01', 'Demo cashier', 'A', '01', '001', 'TILLS', 'Y', 2000, "
+    "'cashier@demo.example')",
+    "INSERT INTO SysUserAccess ([CO], [Branch], [UserCode], [ModCode], [AccessNo], [AccessName], [Options]) VALUES "
+    "('01', '001', 'CASH01', 'POS', 1, 'Point of sale', 'Y')",
+    "INSERT INTO GLGAccMaster ([CO], [GLAccNo], [AccType], [GLCategory], [Description], [AllowJnls], [AllowVAT], "
+    "[VATCode]) VALUES ('01', 1000, 'A', 'BANK', 'Bank account', 'Y', 'N', 'Z')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [Text1], [CreateDate], [CreateTime], "
+    "[CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'DEBGRP', '', '', '2024/01/02', '08:00:09', 'HQUSER', "
+    "'HQPC'), ('0', '01', '001', 'SYSUSR', 'CASH01', 'CASH01', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'GLGMST', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.
