@@ -7,6 +7,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/common/handler_steps.h"
 #include "records/deb_columns.h"
 #include "records/vt_deb_master.h"
 #include "records/vt_sys_audit.h"
@@ -70,10 +71,6 @@ std::string AccountWhere(Context& ctx) {
          Q(ctx.trig.Account);
 }
 
-Status ReadInto(std::unique_ptr<Connection>& conn, const std::string& sql, RowSet* out) {
-  if (conn == nullptr || !conn->IsOpen()) return Status::Error("Connection is not open");
-  return conn->Query(sql, out);
-}
 
 // An HQ value as the statement writes it, by the kind of the account
 // column it belongs to.
@@ -121,16 +118,16 @@ bool debms_GetSourceData(Context& ctx, DebmsWork& w) {
   const std::string& account = ctx.trig.Account;
   const std::string where = AccountWhere(ctx);
   auto& hq = ctx.data.RemoteDB;
-  Status s = ReadInto(hq, "SELECT * FROM [DEBMaster] WITH (NOLOCK)" + where, &w.account);
+  Status s = ReadRows(hq, "SELECT * FROM [DEBMaster] WITH (NOLOCK)" + where, &w.account);
   if (!s.ok()) return Fail(ctx, "SQL Error reading \"DEBMaster\" account \"" + account + "\" - " + s.message());
   if (w.account.empty()) return Fail(ctx, "[SysDEBMaster - debms_GetSourceData] Source Data NOT FOUND ");
-  s = ReadInto(hq, "SELECT * FROM [DEBContacts] WITH (NOLOCK) " + where, &w.contacts);
+  s = ReadRows(hq, "SELECT * FROM [DEBContacts] WITH (NOLOCK) " + where, &w.contacts);
   if (!s.ok()) return Fail(ctx, "SQL Error reading \"DEBContacts\" for account \"" + account + "\" - " + s.message());
-  s = ReadInto(hq, "SELECT * FROM [DEBMstAddresses] WITH (NOLOCK) " + where, &w.addresses);
+  s = ReadRows(hq, "SELECT * FROM [DEBMstAddresses] WITH (NOLOCK) " + where, &w.addresses);
   if (!s.ok()) {
     return Fail(ctx, "SQL Error reading \"DEBMstAddresses\" for account \"" + account + "\" - " + s.message());
   }
-  s = ReadInto(hq, "SELECT * FROM [DEBBalance] WITH (NOLOCK) " + where + "   AND [AP] = " +
+  s = ReadRows(hq, "SELECT * FROM [DEBBalance] WITH (NOLOCK) " + where + "   AND [AP] = " +
                        Q(std::to_string(ctx.CurrentPeriod)),
                &w.balance);
   if (!s.ok()) return Fail(ctx, "SQL Error reading \"DEBBalance\" for account \"" + account + "\" - " + s.message());
@@ -138,7 +135,7 @@ bool debms_GetSourceData(Context& ctx, DebmsWork& w) {
 }
 
 bool debms_FindTargetData(Context& ctx, DebmsWork& w) {
-  const Status s = ReadInto(ctx.data.Corvane, "SELECT * FROM [DEBMaster] WITH (NOLOCK) " + AccountWhere(ctx), &w.branch);
+  const Status s = ReadRows(ctx.data.Corvane, "SELECT * FROM [DEBMaster] WITH (NOLOCK) " + AccountWhere(ctx), &w.branch);
   if (!s.ok()) return Fail(ctx, "SQL Error Reading \"DEBMaster\" - " + s.message());
   w.found = !w.branch.empty();
   w.rec_id = w.found ? w.branch.At(0, "RecID").AsInt() : 0;
@@ -252,7 +249,7 @@ bool debms_DeleteAccount(Context& ctx) {
   BatchGuard guard(ctx.batch1);
   const std::string where = AccountWhere(ctx);
   RowSet txans;
-  const Status s = ReadInto(ctx.data.Corvane, "SELECT [RecID] FROM DEBTxan WITH (NOLOCK)" + where, &txans);
+  const Status s = ReadRows(ctx.data.Corvane, "SELECT [RecID] FROM DEBTxan WITH (NOLOCK)" + where, &txans);
   if (!s.ok()) {
     return Fail(ctx, "SQL Error reading \"DEBTxan\" for account \"" + ctx.trig.Account + "\" - " + s.message());
   }

@@ -7,6 +7,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/common/handler_steps.h"
 #include "handlers/debtors/sys_deb_balance_recalc.h"
 #include "records/vt_deb_balance.h"
 #include "records/vt_deb_txan.h"
@@ -16,16 +17,7 @@ namespace {
 
 std::string Q(std::string_view s) { return QuotedStr(s); }
 
-Status ReadInto(std::unique_ptr<Connection>& conn, const std::string& sql, RowSet* out) {
-  if (conn == nullptr || !conn->IsOpen()) return Status::Error("Connection is not open");
-  return conn->Query(sql, out);
-}
 
-// The status a payment handler leaves on its trigger row, and false.
-bool Refuse(Context& ctx, const std::string& text) {
-  ctx.trig.Status = "5";
-  return Fail(ctx, text);
-}
 
 const ColumnTable& DebTxanColumns() { return TDebTxan::Table(); }
 
@@ -79,14 +71,14 @@ bool PostJournal(Context& ctx, const JournalKind& kind) {
   const TriggerRow& t = ctx.trig;
   const std::string from = std::string("SELECT * FROM ") + (kind.nolock ? "[DEBTxan] WITH (NOLOCK)" : "DEBTxan ");
   RowSet hq;
-  Status s = ReadInto(ctx.data.RemoteDB, from + DocumentWhere(ctx), &hq);
+  Status s = ReadRows(ctx.data.RemoteDB, from + DocumentWhere(ctx), &hq);
   if (!s.ok()) return Fail(ctx, kind.hq_error + t.StockCode + "\r" + s.message());
   if (hq.empty()) {
     sg_WriteLog(ctx, "[" + t.TxTp + "] - Source Journal not Found : " + t.StockCode);
     return true;
   }
   RowSet branch;
-  s = ReadInto(ctx.data.Corvane, from + " " + DocumentWhere(ctx), &branch);
+  s = ReadRows(ctx.data.Corvane, from + " " + DocumentWhere(ctx), &branch);
   if (!s.ok()) return Fail(ctx, std::string(kind.branch_error) + "\r" + s.message());
   if (!branch.empty()) return true;  // posted before
   if (ctx.CurrentPeriod == 0) {
@@ -107,7 +99,7 @@ bool PostJournal(Context& ctx, const JournalKind& kind) {
 bool PostManualDocument(Context& ctx, const char* step) {
   const TriggerRow& t = ctx.trig;
   RowSet hq;
-  const Status s = ReadInto(ctx.data.RemoteDB, "SELECT * FROM DEBTxan WITH (NOLOCK)" + DocumentWhere(ctx), &hq);
+  const Status s = ReadRows(ctx.data.RemoteDB, "SELECT * FROM DEBTxan WITH (NOLOCK)" + DocumentWhere(ctx), &hq);
   if (!s.ok()) {
     sg_WriteLog(ctx, "SQL ERROR - Reading DEBTxan : " + t.DocNo);
     sg_SetLastError(ctx, "SQL Error Reading DEBTxan Data : " + s.message());
@@ -146,17 +138,17 @@ bool PostPayment(Context& ctx, const PaymentKind& kind) {
   const std::string ledger_where = " WHERE [CO] = " + Q(ctx.share.ShareCO) + " AND [Branch] = " + Q(ctx.share.SHDEB);
   if (kind.reversal) {
     RowSet debtor;
-    const Status s = ReadInto(branch, "SELECT [AccountType] FROM DEBMaster WITH (NOLOCK)" + ledger_where +
+    const Status s = ReadRows(branch, "SELECT [AccountType] FROM DEBMaster WITH (NOLOCK)" + ledger_where +
                                           " AND [Account] = " + Q(t.Account),
                               &debtor);
-    if (!s.ok()) return Refuse(ctx, s.message());
-    if (debtor.empty()) return Refuse(ctx, "[SysPayments - spr_ReadDoc] : Account Not Found on DEBMASTER : " + t.Account);
+    if (!s.ok()) return RefuseDocument(ctx, s.message());
+    if (debtor.empty()) return RefuseDocument(ctx, "[SysPayments - spr_ReadDoc] : Account Not Found on DEBMASTER : " + t.Account);
   }
   RowSet header, lines, tenders;
-  Status s = ReadInto(branch, "SELECT * FROM DOCHeader WITH (NOLOCK) " + copy_where + " AND [Account] = " +
+  Status s = ReadRows(branch, "SELECT * FROM DOCHeader WITH (NOLOCK) " + copy_where + " AND [Account] = " +
                                   Q(t.Account) + " AND [TxTp] = " + Q(t.TxTp) + " AND [DocNo] = " + Q(t.DocNo),
                       &header);
-  if (!s.ok()) return Refuse(ctx, "SQL Error on Table: DOCHeader\r" + s.message());
+  if (!s.ok()) return RefuseDocument(ctx, "SQL Error on Table: DOCHeader\r" + s.message());
   if (header.empty()) {
     sg_WriteLog(ctx, "DOCUMENT NUMBER NOT FOUND ON LOCAL DATABASE - " + unit + "_ReadDoc");
     ctx.trig.Status = "5";
@@ -164,15 +156,15 @@ bool PostPayment(Context& ctx, const PaymentKind& kind) {
     return false;
   }
   const std::string doc_where = copy_where + " AND [TxTp] = " + Q(t.TxTp) + " AND [DocNo] = " + Q(t.DocNo);
-  s = ReadInto(branch, "SELECT * FROM DOCDetails WITH (NOLOCK) " + doc_where, &lines);
+  s = ReadRows(branch, "SELECT * FROM DOCDetails WITH (NOLOCK) " + doc_where, &lines);
   if (!s.ok()) {
-    return Refuse(ctx, (kind.reversal ? "[SysPayments - spr_ReadDoc] : SQL Error on Table: DOCDetails\r"
+    return RefuseDocument(ctx, (kind.reversal ? "[SysPayments - spr_ReadDoc] : SQL Error on Table: DOCDetails\r"
                                       : "[SysPayments - spm_ReadDoc] : SQL Error on Table: DocDetails\r") +
                            s.message());
   }
-  s = ReadInto(branch, "SELECT * FROM DOCPayments WITH (NOLOCK) " + doc_where, &tenders);
+  s = ReadRows(branch, "SELECT * FROM DOCPayments WITH (NOLOCK) " + doc_where, &tenders);
   if (!s.ok()) {
-    return Refuse(ctx, std::string(kind.reversal ? "SQL Error on Table: DocPayments\r" : "SQL Error on Table: DOCPayments\r") +
+    return RefuseDocument(ctx, std::string(kind.reversal ? "SQL Error on Table: DocPayments\r" : "SQL Error on Table: DOCPayments\r") +
                            s.message());
   }
 
@@ -181,8 +173,8 @@ bool PostPayment(Context& ctx, const PaymentKind& kind) {
                              " AND [DocNo] = " + Q(t.DocNo);
   if (kind.reversal) posted_where += " AND [TranDate] = " + Q(t.CreateDate);
   RowSet posted;
-  s = ReadInto(branch, "SELECT RecID FROM DEBTxan WITH (NOLOCK) " + posted_where, &posted);
-  if (!s.ok()) return Refuse(ctx, "[SysPayments - " + unit + "_isProcessed] Error Reading DEBTXAN\r" + s.message());
+  s = ReadRows(branch, "SELECT RecID FROM DEBTxan WITH (NOLOCK) " + posted_where, &posted);
+  if (!s.ok()) return RefuseDocument(ctx, "[SysPayments - " + unit + "_isProcessed] Error Reading DEBTXAN\r" + s.message());
   if (!posted.empty()) {
     ctx.trig.Status = "9";
     sg_SetLastError(ctx, kind.reversal ? "DEBTxan Already Exists - Document Already Processed Successfully"
@@ -191,7 +183,7 @@ bool PostPayment(Context& ctx, const PaymentKind& kind) {
   }
   const std::string drcr = header.At(0, "DrCr").AsText();
   if (drcr != "D" && drcr != "C") {
-    return Refuse(ctx, "Document Debit/Credit Indicator is neither D nor C: '" + drcr + "'");
+    return RefuseDocument(ctx, "Document Debit/Credit Indicator is neither D nor C: '" + drcr + "'");
   }
 
   TDebTxan txan;
@@ -221,7 +213,7 @@ bool PostPayment(Context& ctx, const PaymentKind& kind) {
     for (const char* c : {"DTODate", "DTOTime", "DTOUser", "DTOMacID"}) txan.Set(c, header.At(0, c).AsText());
   }
   const std::string r = txan.GenerateSQL(ctx);
-  if (r != "0") return Refuse(ctx, r);
+  if (r != "0") return RefuseDocument(ctx, r);
   sg_AddSQL(ctx, txan.ReturnSQL());
   const bool ok = sg_ExecSQL(ctx, 1);
   if (!ok) ctx.trig.Status = "5";

@@ -8,6 +8,7 @@
 #include "db/text.h"
 #include "db/transaction.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/common/handler_steps.h"
 #include "handlers/debtors/sys_deb_balance_recalc.h"
 #include "records/vt_deb_txan.h"
 #include "records/vt_doc_details.h"
@@ -28,16 +29,7 @@ std::string KeyText(const UploadDocWork& w) {
   return "[" + w.co + "/" + w.branch + "] [" + w.account + "] [" + w.txtp + "] [" + w.docno + "]";
 }
 
-Status ReadInto(std::unique_ptr<Connection>& conn, const std::string& sql, RowSet* out) {
-  if (conn == nullptr || !conn->IsOpen()) return Status::Error("Connection is not open");
-  return conn->Query(sql, out);
-}
 
-// The status a document handler leaves on its trigger row, and false.
-bool Refuse(Context& ctx, const std::string& text) {
-  ctx.trig.Status = "5";
-  return Fail(ctx, text);
-}
 
 // 0.01 times the nearest integer to 100 times v, an exact half to even.
 double Cents(double v) { return std::nearbyint(v * 100) / 100; }
@@ -114,7 +106,7 @@ bool sud_ReadSourceDoc(Context& ctx, UploadDocWork& w) {
        &w.balance},
   };
   for (const Read& r : reads) {
-    const Status s = ReadInto(hq, r.sql, r.into);
+    const Status s = ReadRows(hq, r.sql, r.into);
     if (!s.ok()) {
       sg_WriteLog(ctx, std::string("SysUploadDoc [sud_ReadSourceDoc] Error Reading ") + r.table + "\r" + s.message());
       sg_SetLastError(ctx, std::string("[SysUploadDoc-sud_ReadSourceDoc] Error Reading ") + r.table + "\r" + s.message());
@@ -133,7 +125,7 @@ bool sud_ReadSourceDoc(Context& ctx, UploadDocWork& w) {
 
 bool sud_Validation(Context& ctx, UploadDocWork& w, bool* found) {
   RowSet rows;
-  const Status s = ReadInto(ctx.data.Corvane, "SELECT [RecID], [TranDate], [SourceBranch]  FROM DocHeader WITH (NOLOCK) " +
+  const Status s = ReadRows(ctx.data.Corvane, "SELECT [RecID], [TranDate], [SourceBranch]  FROM DocHeader WITH (NOLOCK) " +
                                                   DocWhere(w),
                             &rows);
   if (!s.ok()) {
@@ -212,11 +204,11 @@ bool poscsh_Process(Context& ctx) {
                              &w.lines},
                         Read{"DocPayments", "SELECT * FROM DocPayments WITH (NOLOCK) " + where + " ORDER BY [LineNo]",
                              &w.tenders}}) {
-    const Status s = ReadInto(branch, r.sql, r.into);
+    const Status s = ReadRows(branch, r.sql, r.into);
     if (!s.ok()) {
       return Fail(ctx, std::string("[SysUploadDoc - sud_ReadSourceDoc] Error Reading ") + r.name + "\r" + s.message());
     }
-    if (r.into == &w.header && w.header.empty()) return Refuse(ctx, "NO DocHeader Record Found");
+    if (r.into == &w.header && w.header.empty()) return RefuseDocument(ctx, "NO DocHeader Record Found");
   }
   const RowSet& h = w.header;
   const std::string account = h.At(0, "Account").AsText();
@@ -224,11 +216,11 @@ bool poscsh_Process(Context& ctx) {
   // sud_isProcessed: a lookup that fails is no answer; the document is not
   // posted on a guess.
   RowSet posted;
-  Status s = ReadInto(branch, "SELECT [RecID] FROM DEBTxan WITH (NOLOCK)  WHERE [CO] = " + Q(w.co) + " AND [Branch] = " +
+  Status s = ReadRows(branch, "SELECT [RecID] FROM DEBTxan WITH (NOLOCK)  WHERE [CO] = " + Q(w.co) + " AND [Branch] = " +
                                   Q(w.branch) + " AND [Account] = " + Q(w.account) + " AND [TranDate] = " +
                                   Q(t.CreateDate) + " AND [TxTp] = " + Q(w.txtp) + " AND [DocNo] = " + Q(w.docno),
                       &posted);
-  if (!s.ok()) return Refuse(ctx, "[SysUploadDoc - sud_isProcessed] Error Reading DEBTxan\r" + s.message());
+  if (!s.ok()) return RefuseDocument(ctx, "[SysUploadDoc - sud_isProcessed] Error Reading DEBTxan\r" + s.message());
   if (!posted.empty()) {
     ctx.trig.Status = "9";
     sg_SetLastError(ctx, "DEBTxan Already Exists - Document Already Processed Successfully");
@@ -237,27 +229,27 @@ bool poscsh_Process(Context& ctx) {
 
   // poscsh_CheckTotals
   RowSet debtor;
-  s = ReadInto(branch, "SELECT [DebtorType] FROM DEBMaster WITH (NOLOCK)  WHERE [CO] = " + Q(w.co) + " AND [Branch] = " +
+  s = ReadRows(branch, "SELECT [DebtorType] FROM DEBMaster WITH (NOLOCK)  WHERE [CO] = " + Q(w.co) + " AND [Branch] = " +
                            Q(w.branch) + " AND [Account] = " + Q(account),
                &debtor);
   if (!s.ok()) return Fail(ctx, "SQL Error on Table: DEBMaster\r" + s.message());
-  if (debtor.empty()) return Refuse(ctx, "Error Finding Account on DEBMaster: " + account);
+  if (debtor.empty()) return RefuseDocument(ctx, "Error Finding Account on DEBMaster: " + account);
   double vat = 0, incl = 0;
   for (size_t i = 0; i < w.lines.size(); ++i) {
     vat += w.lines.At(i, "LineVAT").AsFloat();
     incl += w.lines.At(i, "LineTotalIncl").AsFloat();
   }
   if (Cents(h.At(0, "TotalVAT").AsFloat()) != Cents(vat)) {
-    return Refuse(ctx, "Header/Detail VAT Totals DONT MATCH: (Hdr) - " + h.At(0, "TotalVAT").AsText() +
+    return RefuseDocument(ctx, "Header/Detail VAT Totals DONT MATCH: (Hdr) - " + h.At(0, "TotalVAT").AsText() +
                            " / (Det) - " + FormatDouble(vat));
   }
   if (Cents(h.At(0, "TotalIncl").AsFloat()) != Cents(incl)) {
-    return Refuse(ctx, "Header/Detail Inclusive Totals DONT MATCH: (Hdr) - " + h.At(0, "TotalIncl").AsText() +
+    return RefuseDocument(ctx, "Header/Detail Inclusive Totals DONT MATCH: (Hdr) - " + h.At(0, "TotalIncl").AsText() +
                            " / (Det) - " + FormatDouble(incl));
   }
   const std::string drcr = h.At(0, "DrCr").AsText();
   if (drcr != "D" && drcr != "C") {
-    return Refuse(ctx, "Document Debit/Credit Indicator is neither D nor C: '" + drcr + "'");
+    return RefuseDocument(ctx, "Document Debit/Credit Indicator is neither D nor C: '" + drcr + "'");
   }
 
   // poscsh_PostTxans
@@ -282,7 +274,7 @@ bool poscsh_Process(Context& ctx) {
   txan.Set("DTOTime", sg_LocalTime(ctx));
   txan.Set("DTOUser", ctx.ServerUser);
   std::string r = txan.GenerateSQL(ctx);
-  if (r != "0") return Refuse(ctx, r);
+  if (r != "0") return RefuseDocument(ctx, r);
   sg_AddSQL(ctx, txan.ReturnSQL());
   const bool on_account = w.txtp == "POSASL" || w.txtp == "POSART";
   if (!on_account) {
@@ -291,7 +283,7 @@ bool poscsh_Process(Context& ctx) {
     txan.Set("DrCr", drcr == "D" ? "C" : "D");
     txan.Set("Details", "PAYMENT FOR " + h.At(0, "Details").AsText());
     r = txan.GenerateSQL(ctx);
-    if (r != "0") return Refuse(ctx, r);
+    if (r != "0") return RefuseDocument(ctx, r);
     sg_AddSQL(ctx, txan.ReturnSQL());
   }
   guard.Keep();

@@ -12,6 +12,7 @@
 #include "handlers/stock/sys_stk_online_data.h"
 #include "db/sql_literal.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/common/handler_steps.h"
 #include "records/stk_columns.h"
 #include "records/vt_online_svr_trig.h"
 #include "records/vt_stk_master.h"
@@ -23,12 +24,6 @@ namespace {
 
 const Value kNullValue;
 
-// Reads every row of `sql` on a connection of the data module into `out`.
-Status ReadRows(std::unique_ptr<Connection>& conn, const std::string& sql, RowSet* out) {
-  out->clear();
-  if (conn == nullptr || !conn->IsOpen()) return Status::Error("Connection is not open");
-  return conn->Query(sql, out);
-}
 
 // The first row's value of a column (NULL when the column or row is absent).
 const Value& FirstRowValue(const RowSet& rs, std::string_view column) {
