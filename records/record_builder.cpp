@@ -287,7 +287,7 @@ void RecordBuilder::DefaultStamps(Context& ctx, std::string_view date, std::stri
   DefaultIfEmpty(mac, "00-00-00-00");
 }
 
-void RecordBuilder::DefaultDebtorStamps(Context& ctx, std::string_view user, std::string_view mac) {
+void RecordBuilder::DefaultAccountStamps(Context& ctx, std::string_view user, std::string_view mac) {
   const LocalDateTime now = ctx.clock.Now();
   DefaultIfEmpty("DTODate", now.DateText(), true);
   DefaultIfEmpty("DTOTime", now.TimeText(), true);

@@ -181,9 +181,10 @@ class RecordBuilder {
   // "vsHQInSvr" and "00-00-00-00" for the four named fields when empty.
   void DefaultStamps(Context& ctx, std::string_view date, std::string_view time, std::string_view user,
                      std::string_view mac);
-  // The debtor records' stamp defaults: a blank DTODate / DTOTime becomes
-  // the local date / time, a blank DTOUser / DTOMacID `user` / `mac`.
-  void DefaultDebtorStamps(Context& ctx, std::string_view user, std::string_view mac);
+  // The account records' stamp defaults (debtors, creditors): a blank
+  // DTODate / DTOTime becomes the local date / time, a blank DTOUser /
+  // DTOMacID `user` / `mac`.
+  void DefaultAccountStamps(Context& ctx, std::string_view user, std::string_view mac);
 
   // A literal replacing a field's value in one statement.
   struct Override {

@@ -66,7 +66,7 @@ std::string TDebBalance::GenerateSQL(Context& ctx) {
   zErrorMessage.clear();
   const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
   DefaultIfEmpty("DebtorType", "D", true);
-  DefaultDebtorStamps(ctx, "SYSTEM", "0000000000");
+  DefaultAccountStamps(ctx, "SYSTEM", "0000000000");
   if (!ok) return Result();
 
   const std::string key_where = " WHERE [CO] = " + QuotedStr(Get("CO")) + " AND [Branch] = " +

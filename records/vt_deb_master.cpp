@@ -168,7 +168,7 @@ const ColumnTable& TDebMaster::Table() {
 TDebMaster::TDebMaster() : RecordBuilder(Table()) {}
 
 std::string TDebMaster::GenerateSQL(Context& ctx) {
-  return GenerateInsert(kTests, [&] { DefaultDebtorStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
+  return GenerateInsert(kTests, [&] { DefaultAccountStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
 }
 
 }  // namespace bs

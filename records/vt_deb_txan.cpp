@@ -90,7 +90,7 @@ TDebTxan::TDebTxan() : RecordBuilder(Table()) {}
 std::string TDebTxan::GenerateSQL(Context& ctx) {
   return GenerateInsert(kTests, [&] {
     DefaultIfEmpty("PostingDate", FieldText("TranDate"), true);
-    DefaultDebtorStamps(ctx, "SYSTEM", "0000000000");
+    DefaultAccountStamps(ctx, "SYSTEM", "0000000000");
   }, " )");
 }
 

@@ -41,7 +41,7 @@ std::string TDebTxanDetail::GenerateSQL(Context& ctx) {
   zErrorCode = "0";
   zErrorMessage.clear();
   const bool ok = RunTests(kTests, TestRule::kLastFailureReported);
-  DefaultDebtorStamps(ctx, "SYSTEM", "00000000");
+  DefaultAccountStamps(ctx, "SYSTEM", "00000000");
   if (!ok) return Result();
   const std::string source_txtp = FieldText("SourceTxTp"), source_doc = FieldText("SourceDocNo");
   const std::string txtp = FieldText("TxTp"), doc = FieldText("DocNo");

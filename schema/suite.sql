@@ -2086,6 +2086,545 @@ CREATE TABLE [dbo].[DEBPreAuth] (
 );
 CREATE INDEX [IX_DEBPreAuth_Key] ON [dbo].[DEBPreAuth] ([CO], [Branch], [Account], [TranDate], [Status], [TxTp]);
 
+-- ===================================================================== creditors
+
+-- Creditor (supplier) accounts of a company, kept under the shared creditor
+-- branch. Status 'D' marks an account deleted that still has ledger rows.
+-- Name and the postal codes are wider than a new account's record writes
+-- them: the other programs of the suite write them whole.
+CREATE TABLE [dbo].[CRDMaster] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [BusAddress1] varchar(40) NOT NULL DEFAULT '',
+    [BusAddress2] varchar(40) NOT NULL DEFAULT '',
+    [BusAddress3] varchar(40) NOT NULL DEFAULT '',
+    [BusAddress4] varchar(40) NOT NULL DEFAULT '',
+    [BusPostCode] varchar(10) NOT NULL DEFAULT '',
+    [PostAddress1] varchar(40) NOT NULL DEFAULT '',
+    [PostAddress2] varchar(40) NOT NULL DEFAULT '',
+    [PostAddress3] varchar(40) NOT NULL DEFAULT '',
+    [PostAddress4] varchar(40) NOT NULL DEFAULT '',
+    [PostCode] varchar(10) NOT NULL DEFAULT '',
+    [Telephone] varchar(40) NOT NULL DEFAULT '',
+    [Telephone2] varchar(40) NOT NULL DEFAULT '',
+    [Fax] varchar(40) NOT NULL DEFAULT '',
+    [CellPhone] varchar(40) NOT NULL DEFAULT '',
+    [EMail] varchar(100) NOT NULL DEFAULT '',
+    [Contact] varchar(50) NOT NULL DEFAULT '',
+    [BillToAccount] varchar(1) NOT NULL DEFAULT '',
+    [CRLimit] float NOT NULL DEFAULT 0,
+    [SuppAcc] varchar(15) NOT NULL DEFAULT '',
+    [Currency] varchar(3) NOT NULL DEFAULT '',
+    [Reason] varchar(30) NOT NULL DEFAULT '',
+    [AccountType] varchar(2) NOT NULL DEFAULT '',
+    [Category] varchar(10) NOT NULL DEFAULT '',
+    [GroupCode] varchar(10) NOT NULL DEFAULT '',
+    [PartialOrders] varchar(1) NOT NULL DEFAULT '',
+    [MonthEnd] float NOT NULL DEFAULT 0,
+    [Trade] varchar(1) NOT NULL DEFAULT '',
+    [GLNo] varchar(10) NOT NULL DEFAULT '',
+    [PayMthd] varchar(20) NOT NULL DEFAULT '',
+    [Balance] float NOT NULL DEFAULT 0,
+    [CommsMthd] varchar(1) NOT NULL DEFAULT '',
+    [DeliveryBalance] float NOT NULL DEFAULT 0,
+    [GRVCredPost] varchar(1) NOT NULL DEFAULT '',
+    [GRVDocType] varchar(1) NOT NULL DEFAULT '',
+    [GRVVATInd] varchar(1) NOT NULL DEFAULT '',
+    [BankName] varchar(50) NOT NULL DEFAULT '',
+    [BankBranchName] varchar(50) NOT NULL DEFAULT '',
+    [BankBranchCode] varchar(10) NOT NULL DEFAULT '',
+    [BankAccNo] varchar(20) NOT NULL DEFAULT '',
+    [BankAccName] varchar(50) NOT NULL DEFAULT '',
+    [Notepad] varchar(max) NOT NULL DEFAULT '',
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(10) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [MainAccount] varchar(20) NOT NULL DEFAULT '',
+    [PurCardRule] varchar(3) NOT NULL DEFAULT '',
+    [VATNumber] varchar(20) NOT NULL DEFAULT '',
+    [Status] varchar(1) NOT NULL DEFAULT '',
+    [VATIndicator] varchar(1) NOT NULL DEFAULT '',
+    [Category2] varchar(10) NOT NULL DEFAULT '',
+    [TermCode] varchar(1) NOT NULL DEFAULT '',
+    [TermFromValue] float NOT NULL DEFAULT 0,
+    [TermFromType] varchar(1) NOT NULL DEFAULT '',
+    [TermFrom] varchar(1) NOT NULL DEFAULT '',
+    [TermDiscount] float NOT NULL DEFAULT 0,
+    [StockTakeDate] varchar(10) NOT NULL DEFAULT '',
+    [Buyer] varchar(10) NOT NULL DEFAULT '',
+    [CalMonth] varchar(1) NOT NULL DEFAULT '',
+    [DCSupplier] varchar(1) NOT NULL DEFAULT '',
+    [DestCO] varchar(5) NOT NULL DEFAULT '',
+    [DestBranch] varchar(5) NOT NULL DEFAULT '',
+    [DebAccount] varchar(20) NOT NULL DEFAULT '',
+    [CRDselItems] varchar(1) NOT NULL DEFAULT '',
+    [AllowReturns] varchar(1) NOT NULL DEFAULT '',
+    [Version] varchar(20) NOT NULL DEFAULT '',
+    [BCAdjFactor] float NOT NULL DEFAULT 0,
+    [BCAdjFrom] varchar(10) NOT NULL DEFAULT '',
+    [BCAdjTo] varchar(10) NOT NULL DEFAULT '',
+    [BCPriceIncr] varchar(1) NOT NULL DEFAULT '',
+    [Simplifier] varchar(1) NOT NULL DEFAULT '',
+    [LumoraAccNo] varchar(10) NOT NULL DEFAULT '',
+    [Exterm01] int NOT NULL DEFAULT 0,
+    [Exterm02] int NOT NULL DEFAULT 0,
+    [Exterm03] int NOT NULL DEFAULT 0,
+    [Exterm04] int NOT NULL DEFAULT 0,
+    [Exterm05] int NOT NULL DEFAULT 0,
+    [Exterm06] int NOT NULL DEFAULT 0,
+    [Exterm07] int NOT NULL DEFAULT 0,
+    [Exterm08] int NOT NULL DEFAULT 0,
+    [Exterm09] int NOT NULL DEFAULT 0,
+    [Exterm10] int NOT NULL DEFAULT 0,
+    [Exterm11] int NOT NULL DEFAULT 0,
+    [Exterm12] int NOT NULL DEFAULT 0,
+    [CorvaneAccNo] varchar(10) NOT NULL DEFAULT '',
+    [DefaultGP] float NOT NULL DEFAULT 0,
+    [BankAuth] varchar(1) NOT NULL DEFAULT '',
+    [BankUpdBy] varchar(10) NOT NULL DEFAULT '',
+    [BankAuthBy] varchar(10) NOT NULL DEFAULT '',
+    [Admin] varchar(10) NOT NULL DEFAULT '',
+    [CrossOrder] varchar(1) NOT NULL DEFAULT '',
+    [OrderMandatory] varchar(1) NOT NULL DEFAULT '',
+    [GRVProcess] varchar(1) NOT NULL DEFAULT '',
+    [GRVVATCalc] varchar(1) NOT NULL DEFAULT '',
+    [BuyGroupAccNo] varchar(50) NOT NULL DEFAULT '',
+    [BEE] varchar(1) NOT NULL DEFAULT '',
+    [BEEScore] varchar(1) NOT NULL DEFAULT '',
+    [BEEExpDate] varchar(10) NOT NULL DEFAULT '',
+    [GRVAutoGLog] varchar(1) NOT NULL DEFAULT '',
+    [CORegNo] varchar(20) NOT NULL DEFAULT '',
+    [SimplifierSign] varchar(1) NOT NULL DEFAULT '',
+    [SimplifierPerc] float NOT NULL DEFAULT 0,
+    [HoldingAccount] varchar(20) NOT NULL DEFAULT '',
+    [XPCVendorCode] varchar(30) NOT NULL DEFAULT '',
+    [Consolidate] varchar(1) NOT NULL DEFAULT '',
+    [OrderCalender] varchar(35) NOT NULL DEFAULT '',
+    [DeliveryCalender] varchar(35) NOT NULL DEFAULT '',
+    [AvgStkBulk] int NOT NULL DEFAULT 0,
+    [AvgStkReplenish] int NOT NULL DEFAULT 0,
+    [Buffer] int NOT NULL DEFAULT 0,
+    [LeadTime] int NOT NULL DEFAULT 0,
+    [MinimumFactor] int NOT NULL DEFAULT 0,
+    [MaximumFactor] int NOT NULL DEFAULT 0,
+    [SalesMonths] int NOT NULL DEFAULT 0,
+    [BulkFormula] varchar(10) NOT NULL DEFAULT '',
+    [ReplenishFormula] varchar(10) NOT NULL DEFAULT '',
+    [PeriodDays] int NOT NULL DEFAULT 0,
+    [Periods] int NOT NULL DEFAULT 0,
+    [PeriodOrder] int NOT NULL DEFAULT 0,
+    [PeriodAvgCalcInd] varchar(1) NOT NULL DEFAULT '',
+    [BankAccType] varchar(1) NOT NULL DEFAULT '',
+    [OrdersEMail] varchar(100) NOT NULL DEFAULT '',
+    [Transporter] varchar(1) NOT NULL DEFAULT '',
+    [ContraDEBAccount] varchar(10) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDMaster_Key] ON [dbo].[CRDMaster] ([CO], [Branch], [Account]);
+
+-- Creditor ledger transactions (the columns the branch server reads).
+CREATE TABLE [dbo].[CRDTxan] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] varchar(20) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [Amount] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDTxan_Key] ON [dbo].[CRDTxan] ([CO], [Branch], [Account]);
+
+-- A creditor's additional settlement terms at a branch.
+CREATE TABLE [dbo].[CRDTERMS] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [BRANCH] varchar(20) NOT NULL DEFAULT '',
+    [ACCOUNT] varchar(20) NOT NULL DEFAULT '',
+    [TERMCODE] varchar(20) NOT NULL DEFAULT '',
+    [CALCSTART] varchar(20) NOT NULL DEFAULT '',
+    [TERMFROMVALUE] float NOT NULL DEFAULT 0,
+    [TERMFROMTYPE] varchar(20) NOT NULL DEFAULT '',
+    [TERMFROM] varchar(20) NOT NULL DEFAULT '',
+    [TERMDISCOUNT] float NOT NULL DEFAULT 0,
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(10) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(20) NOT NULL DEFAULT '',
+    [SAPCODE] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDTERMS_Key] ON [dbo].[CRDTERMS] ([CO], [BRANCH], [ACCOUNT], [TERMCODE]);
+
+-- A creditor's purchasing data at a branch.
+CREATE TABLE [dbo].[CrdBranchInfo] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(20) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [Buyer] varchar(20) NOT NULL DEFAULT '',
+    [AvgStkBulk] int NOT NULL DEFAULT 0,
+    [AvgStkReplenish] int NOT NULL DEFAULT 0,
+    [Buffer] int NOT NULL DEFAULT 0,
+    [LeadTime] int NOT NULL DEFAULT 0,
+    [OrderCalender] varchar(20) NOT NULL DEFAULT '',
+    [DeliveryCalender] varchar(20) NOT NULL DEFAULT '',
+    [MinimumGP] float NOT NULL DEFAULT 0,
+    [CountDay] int NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [SalesMonths] int NOT NULL DEFAULT 0,
+    [MinimumFactor] int NOT NULL DEFAULT 0,
+    [MaximumFactor] int NOT NULL DEFAULT 0,
+    [PurCardRule] varchar(20) NOT NULL DEFAULT '',
+    [BulkFormula] varchar(20) NOT NULL DEFAULT '',
+    [ReplenishFormula] varchar(20) NOT NULL DEFAULT '',
+    [PeriodDays] int NOT NULL DEFAULT 0,
+    [Periods] int NOT NULL DEFAULT 0,
+    [PeriodOrder] int NOT NULL DEFAULT 0,
+    [PeriodAvgCalcInd] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CrdBranchInfo_Key] ON [dbo].[CrdBranchInfo] ([CO], [Branch], [Account]);
+
+-- A creditor's contact persons.
+CREATE TABLE [dbo].[CRDCONTACTS] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [BRANCH] varchar(20) NOT NULL DEFAULT '',
+    [ACCOUNT] varchar(20) NOT NULL DEFAULT '',
+    [CONTACTNAME] varchar(50) NOT NULL DEFAULT '',
+    [DESIGNATION] varchar(20) NOT NULL DEFAULT '',
+    [TELEPHONE] varchar(20) NOT NULL DEFAULT '',
+    [CELLPHONE] varchar(20) NOT NULL DEFAULT '',
+    [FAX] varchar(20) NOT NULL DEFAULT '',
+    [EMAIL] varchar(100) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(10) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDCONTACTS_Key] ON [dbo].[CRDCONTACTS] ([CO], [BRANCH], [ACCOUNT], [CONTACTNAME]);
+
+-- Creditor categories, groups, claim reasons, rebate codes and statement
+-- reconciliation reasons of a company.
+CREATE TABLE [dbo].[CRDCategory] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Category] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDCategory_Key] ON [dbo].[CRDCategory] ([CO]);
+
+CREATE TABLE [dbo].[CRDGroups] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [GroupCode] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [SAPCode] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDGroups_Key] ON [dbo].[CRDGroups] ([CO]);
+
+CREATE TABLE [dbo].[CRDClaimRsn] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [ClaimCode] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [ShortName] varchar(50) NOT NULL DEFAULT '',
+    [UpdateStockValue] varchar(20) NOT NULL DEFAULT '',
+    [UpdateRebate] varchar(20) NOT NULL DEFAULT '',
+    [GLAcNo] varchar(20) NOT NULL DEFAULT '',
+    [PriceDifference] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [OtherIncome] varchar(20) NOT NULL DEFAULT '',
+    [SettlementDisc] varchar(20) NOT NULL DEFAULT '',
+    [TallyClaim] varchar(20) NOT NULL DEFAULT '',
+    [GLSubAccNo] int NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_CRDClaimRsn_Key] ON [dbo].[CRDClaimRsn] ([CO]);
+
+CREATE TABLE [dbo].[CRDREBATECODE] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [REBATECODE] varchar(20) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(50) NOT NULL DEFAULT '',
+    [SHORTNAME] varchar(50) NOT NULL DEFAULT '',
+    [REBATETYPE] varchar(20) NOT NULL DEFAULT '',
+    [CLAIMCODE] varchar(20) NOT NULL DEFAULT '',
+    [GLACNO] varchar(20) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(10) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(20) NOT NULL DEFAULT '',
+    [SAPGLACC] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDREBATECODE_Key] ON [dbo].[CRDREBATECODE] ([CO]);
+
+CREATE TABLE [dbo].[CRDSTMTRSN] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [RECONCODE] varchar(20) NOT NULL DEFAULT '',
+    [DESCRIPTION] varchar(50) NOT NULL DEFAULT '',
+    [DTODATE] varchar(10) NOT NULL DEFAULT '',
+    [DTOTIME] varchar(8) NOT NULL DEFAULT '',
+    [DTOUSER] varchar(10) NOT NULL DEFAULT '',
+    [DTOMACID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDSTMTRSN_Key] ON [dbo].[CRDSTMTRSN] ([CO]);
+
+-- Creditor budgets of a year ...
+CREATE TABLE [dbo].[CrdBudgetHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [BudYear] int NOT NULL DEFAULT 0,
+    [Status] varchar(20) NOT NULL DEFAULT '',
+    [CYExtDate] varchar(10) NOT NULL DEFAULT '',
+    [BudPerc] float NOT NULL DEFAULT 0,
+    [BudValue] float NOT NULL DEFAULT 0,
+    [PrftPerc] float NOT NULL DEFAULT 0,
+    [PrftValue] float NOT NULL DEFAULT 0,
+    [PYSales] float NOT NULL DEFAULT 0,
+    [PYCost] float NOT NULL DEFAULT 0,
+    [PYProfit] float NOT NULL DEFAULT 0,
+    [PYGP] float NOT NULL DEFAULT 0,
+    [PYIncome] float NOT NULL DEFAULT 0,
+    [PYRebates] float NOT NULL DEFAULT 0,
+    [PYNetGP] float NOT NULL DEFAULT 0,
+    [BDSales] float NOT NULL DEFAULT 0,
+    [BDCost] float NOT NULL DEFAULT 0,
+    [BDProfit] float NOT NULL DEFAULT 0,
+    [BDGP] float NOT NULL DEFAULT 0,
+    [BDIncome] float NOT NULL DEFAULT 0,
+    [BDRebates] float NOT NULL DEFAULT 0,
+    [BDNetGP] float NOT NULL DEFAULT 0,
+    [CYSales] float NOT NULL DEFAULT 0,
+    [CYCost] float NOT NULL DEFAULT 0,
+    [CYProfit] float NOT NULL DEFAULT 0,
+    [CYGP] float NOT NULL DEFAULT 0,
+    [CYIncome] float NOT NULL DEFAULT 0,
+    [CYRebates] float NOT NULL DEFAULT 0,
+    [CYNetGP] float NOT NULL DEFAULT 0,
+    [CreateDate] varchar(10) NOT NULL DEFAULT '',
+    [CreateTime] varchar(8) NOT NULL DEFAULT '',
+    [CreateUser] varchar(10) NOT NULL DEFAULT '',
+    [CreateMacID] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [Account01] varchar(20) NOT NULL DEFAULT '',
+    [Account02] varchar(20) NOT NULL DEFAULT '',
+    [Account03] varchar(20) NOT NULL DEFAULT '',
+    [Account04] varchar(20) NOT NULL DEFAULT '',
+    [Account05] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CrdBudgetHdr_Key] ON [dbo].[CrdBudgetHdr] ([CO], [BudYear]);
+
+-- ... and their periods.
+CREATE TABLE [dbo].[CrdBudgetDetl] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(20) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [BudYear] int NOT NULL DEFAULT 0,
+    [Period] int NOT NULL DEFAULT 0,
+    [AllocPerc] float NOT NULL DEFAULT 0,
+    [PYSales] float NOT NULL DEFAULT 0,
+    [PYCost] float NOT NULL DEFAULT 0,
+    [PYProfit] float NOT NULL DEFAULT 0,
+    [PYGP] float NOT NULL DEFAULT 0,
+    [PYIncome] float NOT NULL DEFAULT 0,
+    [PYRebates] float NOT NULL DEFAULT 0,
+    [PYNetGP] float NOT NULL DEFAULT 0,
+    [BDSales] float NOT NULL DEFAULT 0,
+    [BDCost] float NOT NULL DEFAULT 0,
+    [BDProfit] float NOT NULL DEFAULT 0,
+    [BDGP] float NOT NULL DEFAULT 0,
+    [BDIncome] float NOT NULL DEFAULT 0,
+    [BDRebates] float NOT NULL DEFAULT 0,
+    [BDNetGP] float NOT NULL DEFAULT 0,
+    [CYSales] float NOT NULL DEFAULT 0,
+    [CYCost] float NOT NULL DEFAULT 0,
+    [CYProfit] float NOT NULL DEFAULT 0,
+    [CYGP] float NOT NULL DEFAULT 0,
+    [CYIncome] float NOT NULL DEFAULT 0,
+    [CYRebates] float NOT NULL DEFAULT 0,
+    [CYNetGP] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_CrdBudgetDetl_Key] ON [dbo].[CrdBudgetDetl] ([CO], [BudYear]);
+
+CREATE TABLE [dbo].[CRDRebateMst] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [SubAccount] varchar(20) NOT NULL DEFAULT '',
+    [RebateNo] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [STATUS] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDRebateMst_Key] ON [dbo].[CRDRebateMst] ([CO], [Account], [RebateNo]);
+
+CREATE TABLE [dbo].[CRDRebateDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [SubAccount] varchar(20) NOT NULL DEFAULT '',
+    [RebateNo] int NOT NULL DEFAULT 0,
+    [SeqNo] int NOT NULL DEFAULT 0,
+    [FromDate] varchar(10) NOT NULL DEFAULT '',
+    [ToDate] varchar(10) NOT NULL DEFAULT '',
+    [RebateCode] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [RebatePerc] float NOT NULL DEFAULT 0,
+    [RebateValue] float NOT NULL DEFAULT 0,
+    [ValueType] varchar(20) NOT NULL DEFAULT '',
+    [RebateType] varchar(20) NOT NULL DEFAULT '',
+    [Costed] varchar(20) NOT NULL DEFAULT '',
+    [ClaimMethod] varchar(20) NOT NULL DEFAULT '',
+    [ClaimFreq] varchar(20) NOT NULL DEFAULT '',
+    [ApplyDiscount] varchar(20) NOT NULL DEFAULT '',
+    [Settlement] varchar(20) NOT NULL DEFAULT '',
+    [ProfitCalc] varchar(20) NOT NULL DEFAULT '',
+    [Product] varchar(20) NOT NULL DEFAULT '',
+    [Department] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [InterCompex] varchar(20) NOT NULL DEFAULT '',
+    [Ranged] varchar(20) NOT NULL DEFAULT '',
+    [BCUse] varchar(20) NOT NULL DEFAULT '',
+    [CostedTORebate] varchar(20) NOT NULL DEFAULT '',
+    [BuyGroupAcc] varchar(20) NOT NULL DEFAULT '',
+    [Variant] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDRebateDet_Key] ON [dbo].[CRDRebateDet] ([CO], [Account], [RebateNo]);
+
+CREATE TABLE [dbo].[CRDRebateBrch] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [RebateNo] varchar(20) NOT NULL DEFAULT '',
+    [SeqNo] varchar(20) NOT NULL DEFAULT '',
+    [Branch] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [RebateCode] varchar(20) NOT NULL DEFAULT '',
+    [InterCompex] varchar(20) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDRebateBrch_Key] ON [dbo].[CRDRebateBrch] ([CO], [RebateNo]);
+
+CREATE TABLE [dbo].[CRDRebateDept] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [RebateNo] varchar(20) NOT NULL DEFAULT '',
+    [SeqNo] varchar(20) NOT NULL DEFAULT '',
+    [DeptCode] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [RebatePerc] float NOT NULL DEFAULT 0,
+    [RebateValue] float NOT NULL DEFAULT 0,
+    [ValueType] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDRebateDept_Key] ON [dbo].[CRDRebateDept] ([CO], [RebateNo]);
+
+CREATE TABLE [dbo].[CRDRebateProd] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [RebateNo] varchar(20) NOT NULL DEFAULT '',
+    [SeqNo] varchar(20) NOT NULL DEFAULT '',
+    [StockCode] varchar(20) NOT NULL DEFAULT '',
+    [LinkCode] varchar(20) NOT NULL DEFAULT '',
+    [Description] varchar(50) NOT NULL DEFAULT '',
+    [RebatePerc] float NOT NULL DEFAULT 0,
+    [RebateValue] float NOT NULL DEFAULT 0,
+    [ValueType] varchar(20) NOT NULL DEFAULT '',
+    [MinimumQty] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [Units] int NOT NULL DEFAULT 0,
+    [Account] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDRebateProd_Key] ON [dbo].[CRDRebateProd] ([CO], [RebateNo]);
+
+-- Rebate agreements with suppliers: header, lines, branches, departments,
+-- products and value scales.
+CREATE TABLE [dbo].[CRDRebateScale] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [RebateNo] varchar(20) NOT NULL DEFAULT '',
+    [SeqNo] int NOT NULL DEFAULT 0,
+    [FromAmount] float NOT NULL DEFAULT 0,
+    [ToValue] float NOT NULL DEFAULT 0,
+    [RebatePerc] float NOT NULL DEFAULT 0,
+    [RebateValue] float NOT NULL DEFAULT 0,
+    [ValueType] varchar(20) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(10) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(20) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDRebateScale_Key] ON [dbo].[CRDRebateScale] ([CO], [RebateNo]);
+
+-- Head buyers and the buyers who answer to them.
+CREATE TABLE [dbo].[CRDBuyerHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [HeadBuyerCode] varchar(20) NOT NULL DEFAULT '',
+    [HeadBuyerName] varchar(50) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CRDBuyerHdr_Key] ON [dbo].[CRDBuyerHdr] ([CO]);
+
+CREATE TABLE [dbo].[CrdBuyers] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [BuyerCode] varchar(20) NOT NULL DEFAULT '',
+    [BuyerName] varchar(50) NOT NULL DEFAULT '',
+    [BuyerType] varchar(20) NOT NULL DEFAULT '',
+    [HeadBuyerCode] varchar(20) NOT NULL DEFAULT '',
+    [EMail] varchar(100) NOT NULL DEFAULT '',
+    [UserCode] varchar(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_CrdBuyers_Key] ON [dbo].[CrdBuyers] ([CO]);
+
 -- ===================================================================== documents
 -- The other families of the document layout (DOCHeader is with the daily
 -- statistics' tables above): orders, temporary documents, parked and

@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 22"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 25"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -414,7 +414,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 22"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 25"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -437,6 +437,12 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   EXPECT_EQ(Column("branch.db", "SELECT Custgroup FROM DEBGROUP"), std::vector<std::string>{"RETAIL"});
   EXPECT_EQ(Column("branch.db", "SELECT UserCode, DefBranch FROM SysUser"), std::vector<std::string>{"CASH01|001"});
   EXPECT_EQ(Column("branch.db", "SELECT GLAccNo FROM GLGAccMaster"), std::vector<std::string>{"1000"});
+  // The supplier arrived with its contact and its rebate agreement.
+  EXPECT_EQ(Column("branch.db", "SELECT Account, Name FROM CRDMaster"),
+            std::vector<std::string>{"S0001|Cape Tea Merchants"});
+  EXPECT_EQ(Column("branch.db", "SELECT CONTACTNAME FROM CRDCONTACTS"), std::vector<std::string>{"Lindiwe Dube"});
+  EXPECT_EQ(Column("branch.db", "SELECT RebateNo, COUNT(*) FROM CRDRebateScale GROUP BY RebateNo"),
+            std::vector<std::string>{"1|2"});
   // The saucer's price change applied its cost and price; the mug's price
   // and the pre-authorisation arrived.
   EXPECT_EQ(Column("branch.db", "SELECT StockCode, PriceCode, Excl FROM STKPrice ORDER BY StockCode"),

@@ -193,6 +193,29 @@ const char* const kHqRows[] = {
     "[CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'DEBGRP', '', '', '2024/01/02', '08:00:09', 'HQUSER', "
     "'HQPC'), ('0', '01', '001', 'SYSUSR', 'CASH01', 'CASH01', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'GLGMST', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
+    // A supplier with a contact person and a rebate agreement.
+    "INSERT INTO CRDMaster ([CO], [Branch], [Account], [Name], [BusAddress1], [Telephone], [EMail], [Contact], "
+    "[CRLimit], [Currency], [BankName], [BankAccNo], [VATNumber], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) "
+    "VALUES ('01', '001', 'S0001', 'Cape Tea Merchants', '4 Harbour Road', '021 555 0101', 'orders@capetea.example', "
+    "'Lindiwe Dube', 50000, 'ZAR', 'First Demo Bank', '62001234567', '4010203040', '2024/01/02', '07:40:00', "
+    "'HQUSER', 'HQPC')",
+    "INSERT INTO CRDCONTACTS ([CO], [BRANCH], [ACCOUNT], [CONTACTNAME], [DESIGNATION], [TELEPHONE], [EMAIL], "
+    "[DTODATE], [DTOTIME], [DTOUSER], [DTOMACID]) VALUES ('01', '001', 'S0001', 'Lindiwe Dube', 'Sales manager', "
+    "'021 555 0102', 'lindiwe@capetea.example', '2024/01/02', '07:41:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO CRDRebateMst ([CO], [Account], [SubAccount], [RebateNo], [Description], [FromDate], [ToDate], "
+    "[STATUS], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', 'S0001', '', '1', 'Volume rebate 2024', "
+    "'2024/01/01', '2024/12/31', 'A', '2024/01/02', '07:42:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO CRDRebateDet ([CO], [Account], [SubAccount], [RebateNo], [SeqNo], [FromDate], [ToDate], "
+    "[RebateCode], [Description], [RebatePerc], [ValueType], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES "
+    "('01', 'S0001', '', 1, 1, '2024/01/01', '2024/12/31', 'VOL', 'Volume rebate', 2.5, 'P', '2024/01/02', "
+    "'07:42:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO CRDRebateScale ([CO], [RebateNo], [SeqNo], [FromAmount], [ToValue], [RebatePerc], [ValueType], "
+    "[Account]) VALUES ('01', '1', 1, 0, 99999.99, 2.5, 'P', 'S0001'), ('01', '1', 2, 100000, 0, 3.5, 'P', 'S0001')",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [SubAccount], [DocNo], [Text1], "
+    "[CreateDate], [CreateTime], [CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'CRDMSA', 'S0001', '', '', "
+    "'', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), ('0', '01', '001', 'CRDACA', 'S0001', '', '', "
+    "'Lindiwe Dube', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), ('0', '01', '001', 'CRDXAA', 'S0001', '', '1', "
+    "'', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.

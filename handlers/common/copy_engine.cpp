@@ -259,25 +259,56 @@ struct PlanStatements {
   std::string no_rows;  // the failure that follows the delete (no_rows_empties)
 };
 
-bool Build(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args,
-           std::vector<PlanStatements>* out) {
+// Reads HQ for every plan without rows of its own (`rows[i]` null), then
+// builds every plan's statements.
+bool Build(Context& ctx, std::span<const CopyPlan* const> plans, std::span<const RowSet* const> rows,
+           std::span<const std::string> args, std::vector<PlanStatements>* out) {
   std::vector<PlanWriter> writers;
   writers.reserve(plans.size());
   for (const CopyPlan* p : plans) writers.emplace_back(ctx, *p, args);
   for (PlanWriter& w : writers) {
     if (!w.Valid()) return false;
   }
-  for (PlanWriter& w : writers) {
-    if (!w.Read()) return false;
+  for (size_t i = 0; i < writers.size(); ++i) {
+    if (i < rows.size() && rows[i] != nullptr) {
+      writers[i].Use(*rows[i]);
+    } else if (!writers[i].Read()) {
+      return false;
+    }
   }
   out->resize(writers.size());
-  size_t i = 0;
-  for (const CopyPlan* p : plans) {
+  for (size_t i = 0; i < writers.size(); ++i) {
     PlanStatements& ps = (*out)[i];
-    ps.slice = p->slice;
+    ps.slice = plans[i]->slice;
     ps.no_rows = writers[i].no_rows();
     if (!writers[i].Write(&ps.statements, &ps.rows)) return false;
-    ++i;
+  }
+  return true;
+}
+
+bool Build(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args,
+           std::vector<PlanStatements>* out) {
+  return Build(ctx, std::span<const CopyPlan* const>(plans.begin(), plans.size()), {}, args, out);
+}
+
+// Runs built statements on the branch database in one transaction. Each
+// execution is one command text; a plan with slices closes an execution
+// after every `slice` of its rows.
+bool Run(Context& ctx, const std::vector<PlanStatements>& built) {
+  std::vector<std::string> executions(1);
+  for (const PlanStatements& ps : built) {
+    const size_t first_row = ps.statements.size() - ps.rows;
+    for (size_t k = 0; k < ps.statements.size(); ++k) {
+      std::string& text = executions.back();
+      if (!text.empty()) text += "\r\n";
+      text += ps.statements[k] + " ;";
+      const bool slice_full = ps.slice > 0 && k >= first_row && (k - first_row + 1) % ps.slice == 0;
+      if (slice_full && k + 1 < ps.statements.size()) executions.emplace_back();
+    }
+  }
+  if (!sg_ExecSlices(ctx, executions)) return false;
+  for (const PlanStatements& ps : built) {
+    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);
   }
   return true;
 }
@@ -336,25 +367,18 @@ bool AddCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::sp
 
 bool RunCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args) {
   std::vector<PlanStatements> built;
-  if (!Build(ctx, plans, args, &built)) return false;
-  // Each execution is one command text; a plan with slices closes an
-  // execution after every `slice` of its rows.
-  std::vector<std::string> executions(1);
-  for (const PlanStatements& ps : built) {
-    const size_t first_row = ps.statements.size() - ps.rows;
-    for (size_t k = 0; k < ps.statements.size(); ++k) {
-      std::string& text = executions.back();
-      if (!text.empty()) text += "\r\n";
-      text += ps.statements[k] + " ;";
-      const bool slice_full = ps.slice > 0 && k >= first_row && (k - first_row + 1) % ps.slice == 0;
-      if (slice_full && k + 1 < ps.statements.size()) executions.emplace_back();
-    }
+  return Build(ctx, plans, args, &built) && Run(ctx, built);
+}
+
+bool RunCopyOf(Context& ctx, std::initializer_list<CopyOf> copies, std::span<const std::string> args) {
+  std::vector<const CopyPlan*> plans;
+  std::vector<const RowSet*> rows;
+  for (const CopyOf& c : copies) {
+    plans.push_back(c.plan);
+    rows.push_back(c.rows);
   }
-  if (!sg_ExecSlices(ctx, executions)) return false;
-  for (const PlanStatements& ps : built) {
-    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);
-  }
-  return true;
+  std::vector<PlanStatements> built;
+  return Build(ctx, plans, rows, args, &built) && Run(ctx, built);
 }
 
 }  // namespace bs

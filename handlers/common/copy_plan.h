@@ -146,6 +146,14 @@ bool AddCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::sp
 // was and its reason as sg_ExecSQL reports it.
 bool RunCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::span<const std::string> args = {});
 
+// RunCopy for plans whose HQ rows the handler has read already (ReadCopy):
+// their statements, slices included, in one transaction.
+struct CopyOf {
+  const CopyPlan* plan;
+  const RowSet* rows;
+};
+bool RunCopyOf(Context& ctx, std::initializer_list<CopyOf> copies, std::span<const std::string> args = {});
+
 // Empties the local batch back to where it stood when the guard was made,
 // unless Keep() was called: a step that fails on any path leaves no half
 // change behind for the next statement to carry.

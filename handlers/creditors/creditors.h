@@ -6,14 +6,16 @@
 
 #include "db/context.h"
 #include "handlers/common/placeholder.h"
+#include "handlers/creditors/crd_reference_tables.h"
+#include "handlers/creditors/sys_crd_master.h"
 
 namespace bs {
 
+// The creditor master sync: sys_crd_master.h. Terms, branch data, contacts,
+// reference tables, budgets, rebates and buyers: crd_reference_tables.h.
+
 // Not built yet (placeholders.cpp).
-#define BS_CREDITORS_PENDING(X) \
-  X(purord_Process) X(purcmp_Process) X(purocf_Process) X(purdl_Process) X(crdms_Process) X(crdhby_Process) \
-  X(crdbuy_Process) X(crdat_Process) X(crdbr_Process) X(crdac_Process) X(crdca_Process) X(crdgrp_Process) \
-  X(crdct_Process) X(crdrb_Process) X(crdxa_Process) X(crdsr_Process) X(crdrs_Process) X(crdbud_Process)
+#define BS_CREDITORS_PENDING(X) X(purord_Process) X(purcmp_Process) X(purocf_Process) X(purdl_Process)
 
 BS_CREDITORS_PENDING(BS_DECLARE_HANDLER)
 

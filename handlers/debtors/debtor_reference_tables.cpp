@@ -174,7 +174,7 @@ bool debbud_Process(Context& ctx) {
   sg_WriteLog(ctx, budget + " - Writing Header Records");
   sg_WriteLog(ctx, budget + " - Writing Detail Records");
   // The deletes and every execution of 100 statements in one transaction.
-  if (!RunCopy(ctx, {&kBudgetHeaders, &kBudgetDetails})) {
+  if (!RunCopyOf(ctx, {{&kBudgetHeaders, &headers}, {&kBudgetDetails, &details}})) {
     sg_WriteLog(ctx, "[" + txtp + "] - Error Writeing New Budgets : " + year);
     return false;
   }
