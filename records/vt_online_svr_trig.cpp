@@ -87,7 +87,7 @@ bool AddOnlineSvrTrig(Context& ctx, const std::string& failure, OnlineNotice not
   t.SetInt("AppID", ctx.svc.AppID);
   t.Set("CO", ctx.DefCO());
   t.Set("Branch", ctx.DefBranch());
-  t.Set("TxTp", ctx.trig.TxTp);
+  t.Set("TxTp", notice.txtp != nullptr ? notice.txtp : ctx.trig.TxTp);
   if (notice.stock) {
     t.Set("StockCode", ctx.trig.StockCode);
     t.Set("LinkCode", ctx.trig.LinkCode);

@@ -47,6 +47,7 @@ struct OnlineNotice {
   bool price_code = false;   // the trigger's price code
   bool doc_no = false;       // the trigger's document number
   bool mac_address = false;  // CreateMacID the machine's MAC address, not its computer name
+  const char* txtp = nullptr;  // the notice's type; null: the trigger's
 };
 
 // Adds to the local batch the online store's notice of the current trigger

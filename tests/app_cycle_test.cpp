@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 25"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 28"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -414,7 +414,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 25"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 28"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -443,6 +443,12 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   EXPECT_EQ(Column("branch.db", "SELECT CONTACTNAME FROM CRDCONTACTS"), std::vector<std::string>{"Lindiwe Dube"});
   EXPECT_EQ(Column("branch.db", "SELECT RebateNo, COUNT(*) FROM CRDRebateScale GROUP BY RebateNo"),
             std::vector<std::string>{"1|2"});
+  // The contract price with its picture, the deal sheet and the purchase
+  // order arrived.
+  EXPECT_EQ(Column("branch.db", "SELECT CPRNo, Source, length(PromoImage) FROM STKCPRHdr"),
+            std::vector<std::string>{"CP001|G|8"});
+  EXPECT_EQ(Column("branch.db", "SELECT DEALNO, STOCKCODE FROM PURDealDet"), std::vector<std::string>{"301|DEMO002"});
+  EXPECT_EQ(Column("branch.db", "SELECT OrderNo, TotalIncl FROM PUROrdHdr"), std::vector<std::string>{"5001|218.5"});
   // The saucer's price change applied its cost and price; the mug's price
   // and the pre-authorisation arrived.
   EXPECT_EQ(Column("branch.db", "SELECT StockCode, PriceCode, Excl FROM STKPrice ORDER BY StockCode"),

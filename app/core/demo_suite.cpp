@@ -216,6 +216,30 @@ const char* const kHqRows[] = {
     "'', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), ('0', '01', '001', 'CRDACA', 'S0001', '', '', "
     "'Lindiwe Dube', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), ('0', '01', '001', 'CRDXAA', 'S0001', '', '1', "
     "'', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
+    // A winter contract price on the mug with its picture, the supplier's
+    // deal sheet and a purchase order.
+    "INSERT INTO STKCPRHdr ([CO], [Branch], [CPRNo], [CPRType], [Description], [FromDate], [ToDate], [Status], "
+    "[DTODate], [DTOTime], [DTOUser], [DTOMacID], [PromoImage]) VALUES ('01', '001', 'CP001', 'D', 'Winter mugs', "
+    "'2024/06/01', '2024/08/31', 'A', '2024/01/02', '07:50:00', 'HQUSER', 'HQPC', X'89504E470D0A1A0A')",
+    "INSERT INTO STKCPRDet ([CO], [Branch], [CPRNo], [StockCode], [LinkCode], [Description1], [PriceExcl], "
+    "[PriceIncl], [Units], [VATCode]) VALUES ('01', '001', 'CP001', 'DEMO001', '', 'Coffee mug', 35, 40.25, 1, 'S')",
+    "INSERT INTO PURDealHdr ([CO], [Branch], [Account], [Name], [DEALNO], [Description], [FromDate], [ToDate], "
+    "[DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', 'S0001', 'Cape Tea Merchants', 301, "
+    "'Tea deal sheet', '2024/06/01', '2024/06/30', '2024/01/02', '07:51:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO PURDealDet ([CO], [Branch], [Account], [DEALNO], [STOCKCODE], [LINKCODE], [DESCRIPTION1], "
+    "[UNITS], [COSTEXCL], [COSTINCL], [DISCOUNT]) VALUES ('01', '001', 'S0001', 301, 'DEMO002', '', 'Saucer', 1, "
+    "9.5, 10.93, 5)",
+    "INSERT INTO PUROrdHdr ([CO], [Branch], [Account], [OrderNo], [OrderDate], [DeliveryDate], [Name], [Status], "
+    "[TotalExcl], [TotalVAT], [TotalIncl], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', "
+    "'S0001', 5001, '2024/01/02', '2024/01/09', 'Cape Tea Merchants', 'O', 190, 28.5, 218.5, '2024/01/02', "
+    "'07:52:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO PUROrdDet ([CO], [Branch], [Account], [OrderNo], [LineNo], [StockCode], [LinkCode], "
+    "[Description1], [Quantity], [PriceExcl], [TotalExcl], [TotalIncl], [Units], [VATCode], [VATRate]) VALUES "
+    "('01', '001', 'S0001', 5001, 1, 'DEMO002', '', 'Saucer', 20, 9.5, 190, 218.5, 1, 'S', 15)",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [Account], [DocNo], [CreateDate], [CreateTime], "
+    "[CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'STKXAA', '', 'CP001', '2024/01/02', '08:00:09', "
+    "'HQUSER', 'HQPC'), ('0', '01', '001', 'STKXBA', '', '301', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
+    "('0', '01', '001', 'PURORD', 'S0001', '5001', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
     "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [CreateUser], "
     "[CreateMacID]) VALUES ('0', '01', '001', 'ZZZTST', '2024/01/02', '08:00:10', 'HQUSER', 'HQPC')",
     // Another branch's trigger stays where it is.

@@ -9,18 +9,13 @@
 #include "db/context.h"
 #include "handlers/common/placeholder.h"
 #include "handlers/stockdocs/inter_branch_transfers.h"
+#include "handlers/stockdocs/promotions.h"
 
 namespace bs {
 
 bool stkxc_Process(Context& ctx);  // price changes (sys_stk_price_changes.h)
-// Inter-branch transfers: inter_branch_transfers.h.
-
-// Not built yet (placeholders.cpp).
-#define BS_STOCKDOCS_PENDING(X) \
-  X(stkxa_Process) \
-  X(stkcx_Process) X(stkxb_Process)
-
-BS_STOCKDOCS_PENDING(BS_DECLARE_HANDLER)
+// Inter-branch transfers: inter_branch_transfers.h. Contract-price
+// promotions, deal sheets and combo promotions: promotions.h.
 
 // The goods-received copier of the GRV step (vc_write_grv.h): true when the voucher was
 // copied; the text for the row is left in ctx.GRVMessage.
