@@ -3457,6 +3457,238 @@ CREATE TABLE [dbo].[PURDealCategory] (
 );
 CREATE INDEX [IX_PURDealCategory_Key] ON [dbo].[PURDealCategory] ([CO], [Branch], [Account], [Dealno]);
 
+-- ===================================================================== vouchers, cheques and dispatch
+
+-- Gift and credit vouchers issued or paid at the tills.
+CREATE TABLE [dbo].[POSVouchers] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [VoucherBranch] varchar(10) NOT NULL DEFAULT '',
+    [VoucherNo] varchar(30) NOT NULL DEFAULT '',
+    [VoucherType] varchar(30) NOT NULL DEFAULT '',
+    [Datecreated] varchar(30) NOT NULL DEFAULT '',
+    [VoucherexpDate] varchar(10) NOT NULL DEFAULT '',
+    [Amount] float NOT NULL DEFAULT 0,
+    [Vat] float NOT NULL DEFAULT 0,
+    [VoucherTxTp] varchar(30) NOT NULL DEFAULT '',
+    [Status] varchar(30) NOT NULL DEFAULT '',
+    [DocTxTp] varchar(30) NOT NULL DEFAULT '',
+    [Docno] varchar(30) NOT NULL DEFAULT '',
+    [TillNo] varchar(30) NOT NULL DEFAULT '',
+    [Account] varchar(30) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [Address1] varchar(100) NOT NULL DEFAULT '',
+    [Address2] varchar(100) NOT NULL DEFAULT '',
+    [Address3] varchar(100) NOT NULL DEFAULT '',
+    [Address4] varchar(100) NOT NULL DEFAULT '',
+    [Phone] varchar(30) NOT NULL DEFAULT '',
+    [IDNo] varchar(30) NOT NULL DEFAULT '',
+    [Description] varchar(250) NOT NULL DEFAULT '',
+    [PaidDate] varchar(10) NOT NULL DEFAULT '',
+    [PaidTillNo] varchar(30) NOT NULL DEFAULT '',
+    [PaidTxTp] varchar(30) NOT NULL DEFAULT '',
+    [PaidDocNo] varchar(30) NOT NULL DEFAULT '',
+    [Cashed] varchar(30) NOT NULL DEFAULT '',
+    [BaseBranch] varchar(10) NOT NULL DEFAULT '',
+    [BaseVoucherNo] varchar(30) NOT NULL DEFAULT '',
+    [BaseVoucherAmnt] float NOT NULL DEFAULT 0,
+    [TargetBranch] varchar(10) NOT NULL DEFAULT '',
+    [TargetVoucherNo] varchar(30) NOT NULL DEFAULT '',
+    [TargetVoucherAmnt] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(30) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(30) NOT NULL DEFAULT '',
+    [Voucherkey] varchar(30) NOT NULL DEFAULT '',
+    [Pensionno] varchar(30) NOT NULL DEFAULT '',
+    [Externalno] varchar(30) NOT NULL DEFAULT '',
+    [Handlingfee] float NOT NULL DEFAULT 0,
+    [RetnCounterNo] varchar(30) NOT NULL DEFAULT '',
+    [OrigInvoiceNo] varchar(30) NOT NULL DEFAULT '',
+    [PickupDate] varchar(10) NOT NULL DEFAULT '',
+    [PickupTime] varchar(8) NOT NULL DEFAULT '',
+    [CashUpNo] int NOT NULL DEFAULT 0,
+    [PickupTill] varchar(30) NOT NULL DEFAULT '',
+    [EmptiesVerified] varchar(30) NOT NULL DEFAULT '',
+    [ReferenceNo] varchar(30) NOT NULL DEFAULT '',
+    [EMail] varchar(100) NOT NULL DEFAULT '',
+    [OrderNo] int NOT NULL DEFAULT 0,
+    [BufferPeriod] int NOT NULL DEFAULT 0,
+    [CCYCode] varchar(30) NOT NULL DEFAULT '',
+    [CCYRateDate] varchar(10) NOT NULL DEFAULT '',
+    [CCYRate] float NOT NULL DEFAULT 0,
+    [CCYAmount] float NOT NULL DEFAULT 0
+);
+CREATE INDEX [IX_POSVouchers_Key] ON [dbo].[POSVouchers] ([CO], [VoucherBranch], [VoucherNo]);
+
+-- Cheques taken at the tills.
+CREATE TABLE [dbo].[POSCheqMst] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TranDate] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(30) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [CheqDate] varchar(10) NOT NULL DEFAULT '',
+    [CheqNo] varchar(30) NOT NULL DEFAULT '',
+    [CheqAccNo] varchar(30) NOT NULL DEFAULT '',
+    [CheqName] varchar(100) NOT NULL DEFAULT '',
+    [Cheqbank] varchar(30) NOT NULL DEFAULT '',
+    [Phone] varchar(30) NOT NULL DEFAULT '',
+    [IDNo] varchar(30) NOT NULL DEFAULT '',
+    [Amount] float NOT NULL DEFAULT 0,
+    [Supervisor] varchar(30) NOT NULL DEFAULT '',
+    [DocTxTp] varchar(30) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [TillNo] varchar(30) NOT NULL DEFAULT '',
+    [DepositDate] varchar(10) NOT NULL DEFAULT '',
+    [Status] varchar(30) NOT NULL DEFAULT '',
+    [RescheduleDate] varchar(10) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(30) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(30) NOT NULL DEFAULT '',
+    [Comment] varchar(250) NOT NULL DEFAULT '',
+    [PDCIndicator] varchar(30) NOT NULL DEFAULT '',
+    [DepositSlipNo] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_POSCheqMst_Key] ON [dbo].[POSCheqMst] ([CO], [Branch], [TranDate], [Amount]);
+
+-- The dispatch record of a sales document whose goods another branch
+-- dispatches. Status O open, P partly dispatched or returned, C closed.
+CREATE TABLE [dbo].[DEBDispInv] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [TxTp] varchar(30) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [Account] varchar(30) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [DocDate] varchar(10) NOT NULL DEFAULT '',
+    [Status] varchar(30) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(30) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(30) NOT NULL DEFAULT '',
+    [Telephone] varchar(30) NOT NULL DEFAULT '',
+    [Collect] varchar(30) NOT NULL DEFAULT '',
+    [Deliver] varchar(30) NOT NULL DEFAULT '',
+    [Dispatch] varchar(30) NOT NULL DEFAULT '',
+    [ToDispatch] varchar(30) NOT NULL DEFAULT '',
+    [ToDeliver] varchar(30) NOT NULL DEFAULT '',
+    [Comment] varchar(250) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBDispInv_Key] ON [dbo].[DEBDispInv] ([CO], [Branch], [DocNo]);
+
+-- Dispatch requests from a document's branch to the branch that dispatches.
+CREATE TABLE [dbo].[DEBBRDispHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(30) NOT NULL DEFAULT '',
+    [Name] varchar(100) NOT NULL DEFAULT '',
+    [TxTp] varchar(30) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [DispatchNo] int NOT NULL DEFAULT 0,
+    [DispDate] varchar(10) NOT NULL DEFAULT '',
+    [PrintCount] int NOT NULL DEFAULT 0,
+    [Address1] varchar(100) NOT NULL DEFAULT '',
+    [Address2] varchar(100) NOT NULL DEFAULT '',
+    [Address3] varchar(100) NOT NULL DEFAULT '',
+    [Address4] varchar(100) NOT NULL DEFAULT '',
+    [PostCode] varchar(30) NOT NULL DEFAULT '',
+    [Telephone] varchar(30) NOT NULL DEFAULT '',
+    [Telephone2] varchar(30) NOT NULL DEFAULT '',
+    [CellPhone] varchar(30) NOT NULL DEFAULT '',
+    [Email] varchar(100) NOT NULL DEFAULT '',
+    [Notes] varchar(250) NOT NULL DEFAULT '',
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [SourceTxTp] varchar(30) NOT NULL DEFAULT '',
+    [SourceDocNo] varchar(30) NOT NULL DEFAULT '',
+    [IBTNo] int NOT NULL DEFAULT 0,
+    [FromBranch] varchar(10) NOT NULL DEFAULT '',
+    [ToBranch] varchar(10) NOT NULL DEFAULT '',
+    [DetailLines] int NOT NULL DEFAULT 0,
+    [AuthUser] varchar(30) NOT NULL DEFAULT '',
+    [Status] varchar(30) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(30) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(30) NOT NULL DEFAULT '',
+    [BRDispStatus] varchar(10) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBBRDispHdr_Key] ON [dbo].[DEBBRDispHdr] ([CO], [Branch], [DocNo]);
+
+CREATE TABLE [dbo].[DEBBRDispDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(30) NOT NULL DEFAULT '',
+    [TxTp] varchar(30) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [DispatchNo] int NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(30) NOT NULL DEFAULT '',
+    [LinkCode] varchar(30) NOT NULL DEFAULT '',
+    [Description1] varchar(100) NOT NULL DEFAULT '',
+    [Description2] varchar(100) NOT NULL DEFAULT '',
+    [TileItem] varchar(30) NOT NULL DEFAULT '',
+    [SqmBox] float NOT NULL DEFAULT 0,
+    [Quantity] float NOT NULL DEFAULT 0,
+    [Units] float NOT NULL DEFAULT 0,
+    [WH] varchar(10) NOT NULL DEFAULT '',
+    [InvQty] float NOT NULL DEFAULT 0,
+    [DispatchID] int NOT NULL DEFAULT 0,
+    [DispBoxes] int NOT NULL DEFAULT 0,
+    [DispatchQty] float NOT NULL DEFAULT 0,
+    [DispatchBalance] float NOT NULL DEFAULT 0,
+    [BROnhand] float NOT NULL DEFAULT 0,
+    [BRDispatchNo] int NOT NULL DEFAULT 0,
+    [BRDispDate] varchar(10) NOT NULL DEFAULT '',
+    [BRDispStatus] varchar(10) NOT NULL DEFAULT '',
+    [BRDispNotes] varchar(250) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBBRDispDet_Key] ON [dbo].[DEBBRDispDet] ([CO], [Branch], [DocNo], [StockCode]);
+
+-- The document branch's own dispatch records.
+CREATE TABLE [dbo].[DEBDispHdr] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [DispatchNo] int NOT NULL DEFAULT 0,
+    [DispDate] varchar(10) NOT NULL DEFAULT '',
+    [Status] varchar(5) NOT NULL DEFAULT '',
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBDispHdr_Key] ON [dbo].[DEBDispHdr] ([CO], [Branch], [DocNo]);
+
+CREATE TABLE [dbo].[DEBDispDet] (
+    [RecID] int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    [CO] varchar(10) NOT NULL DEFAULT '',
+    [Branch] varchar(10) NOT NULL DEFAULT '',
+    [Account] varchar(20) NOT NULL DEFAULT '',
+    [TxTp] varchar(10) NOT NULL DEFAULT '',
+    [DocNo] varchar(30) NOT NULL DEFAULT '',
+    [DispatchNo] int NOT NULL DEFAULT 0,
+    [LineNo] int NOT NULL DEFAULT 0,
+    [StockCode] varchar(25) NOT NULL DEFAULT '',
+    [LinkCode] varchar(25) NOT NULL DEFAULT '',
+    [Quantity] float NOT NULL DEFAULT 0,
+    [DispatchQty] float NOT NULL DEFAULT 0,
+    [DispatchBalance] float NOT NULL DEFAULT 0,
+    [DTODate] varchar(10) NOT NULL DEFAULT '',
+    [DTOTime] varchar(8) NOT NULL DEFAULT '',
+    [DTOUser] varchar(20) NOT NULL DEFAULT '',
+    [DTOMacID] varchar(30) NOT NULL DEFAULT ''
+);
+CREATE INDEX [IX_DEBDispDet_Key] ON [dbo].[DEBDispDet] ([CO], [Branch], [DocNo]);
+
 -- ===================================================================== documents
 -- The other families of the document layout (DOCHeader is with the daily
 -- statistics' tables above): orders, temporary documents, parked and

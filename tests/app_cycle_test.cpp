@@ -283,7 +283,7 @@ TEST_F(Cycle, TickSetsTodayAndTheCurrentPeriod) {
   EXPECT_EQ(ctx->CurrentPeriod, 17);  // monthly periods from January 2023
   EXPECT_EQ(ctx->CurrentPeriodFrom, "2024/05/01");
   EXPECT_EQ(ctx->CurrentPeriodTo, "2024/05/31");
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 28"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 31"));
   EXPECT_TRUE(ui.Logged("Disconnecting from : branch.db and hq.db"));
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
@@ -372,11 +372,12 @@ TEST_F(Cycle, UnattendedAnEscapedErrorIsLoggedAndTheNextTickComes) {
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
 
-TEST_F(Cycle, StatisticsTickSaysStatisticsAreNotAvailable) {
+TEST_F(Cycle, StatisticsTickSumsTheDayAndComesAgainAfterItsInterval) {
   TfrmVBIS000& f = Running();
   clock.Advance(60);
   ASSERT_EQ(f.StatsTimerTimer(), Tick::kRan);
-  EXPECT_TRUE(ui.Logged("[POSDailyStats] - Daily statistics are not available in this version"));
+  EXPECT_TRUE(ui.Logged("[POSDailyStats] - Start...DONE"));
+  EXPECT_TRUE(ui.Logged("[POSDailyStats] - Next Extract in : 1 Minutes"));  // RunInterval1 60 seconds
   EXPECT_TRUE(f.StatsTimer.enabled());
   EXPECT_EQ(f.StatsTimer.due_ms(), SerialMs(clock.Now()) + 60000);
   EXPECT_FALSE(ctx->data.PosDailyStats->IsOpen());
@@ -414,7 +415,7 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
   options.once = true;
   EXPECT_EQ(RunHeadless(f, *ctx, options), 0);
   EXPECT_TRUE(ui.Logged("Starting Server...."));
-  EXPECT_TRUE(ui.Logged("Records Found to Process : 28"));
+  EXPECT_TRUE(ui.Logged("Records Found to Process : 31"));
   EXPECT_EQ(STKBDTCount(), 1u);
   // The branch's rows left the queue; another branch's row did not.
   EXPECT_EQ(Column("hq.db", "SELECT Branch, TxTp FROM SVRTrig WHERE Status = '0'"),
@@ -449,6 +450,13 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
             std::vector<std::string>{"CP001|G|8"});
   EXPECT_EQ(Column("branch.db", "SELECT DEALNO, STOCKCODE FROM PURDealDet"), std::vector<std::string>{"301|DEMO002"});
   EXPECT_EQ(Column("branch.db", "SELECT OrderNo, TotalIncl FROM PUROrdHdr"), std::vector<std::string>{"5001|218.5"});
+  // The voucher, the cheque and the dispatch request arrived; the day's
+  // slips are in the statistics row.
+  EXPECT_EQ(Column("branch.db", "SELECT VoucherNo, Amount FROM POSVouchers"), std::vector<std::string>{"GV-0001|250"});
+  EXPECT_EQ(Column("branch.db", "SELECT CheqNo, Amount FROM POSCheqMst"), std::vector<std::string>{"100234|480"});
+  EXPECT_EQ(Column("branch.db", "SELECT DocNo, Status FROM DEBDispInv"), std::vector<std::string>{"D-7001|O"});
+  EXPECT_EQ(Column("branch.db", "SELECT SlipCnt, SalesExcl, Profit, GP, RetnExcl FROM PosDailyStats"),
+            std::vector<std::string>{"2|130|45|34.62|-20"});
   // The saucer's price change applied its cost and price; the mug's price
   // and the pre-authorisation arrived.
   EXPECT_EQ(Column("branch.db", "SELECT StockCode, PriceCode, Excl FROM STKPrice ORDER BY StockCode"),

@@ -10,6 +10,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/debtors/sys_deb_balance_recalc.h"
+#include "handlers/pos/pos_daily_stats.h"
 #include "handlers/registry.h"
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
@@ -114,6 +115,11 @@ void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* 
     ctx.LastError.clear();
     out->result = debbal_ReCalc(ctx, key, std::stoi(given));
     out->error = ctx.LastError;
+  } else if (what == "stats") {
+    const Status s = ctx.data.ConnectToPosDailyStats(ctx);
+    EXPECT_TRUE(s.ok()) << s.message();
+    out->result = s.ok() && posds_Run(ctx);
+    out->error.clear();
   } else {
     const ComboCosting combo = scmb_CalcComboPerc(ctx, std::stoll(key));
     out->result = combo.ok;
@@ -206,7 +212,7 @@ TEST_P(ScenarioTest, Run) {
       RunDispatch(f);
       expect_engine();
     } else if (line.rfind("run kit ", 0) == 0 || line.rfind("run combo ", 0) == 0 ||
-               line.rfind("run ageing ", 0) == 0) {
+               line.rfind("run ageing ", 0) == 0 || line == "run stats") {
       RunCosting(f, line.substr(4), &costing);
       expect_engine();
     } else if (line.rfind("outcome ", 0) == 0) {
@@ -227,6 +233,7 @@ TEST_P(ScenarioTest, Run) {
       if (name == "AppType") svc.AppType = value;
       else if (name == "AppActive") svc.AppActive = value;
       else if (name == "AppID") svc.AppID = std::stoi(value);
+      else if (name == "RunInterval1") svc.RunInterval1 = std::stoi(value);
       else if (name == "DefCO") svc.DefCO = value;
       else if (name == "DefBranch") svc.DefBranch = value;
       else if (name == "Online") f.ctx->Online = value;

@@ -31,6 +31,10 @@ struct DispatchState {
   // The goods-received copier's outcome, written to the HQ row as soon as
   // the row's branch work has committed.
   bool GRVWritePending = false;
+  // A handler refused the row's own data (a field that is no number, an
+  // item the branch lacks): its last error text is the row's message, not
+  // the rule's failure text. Cleared for every row.
+  bool RefusedData = false;
   JournalState journal = JournalState::kUnknown;
   int JournalKeepDays = 30;  // reported journal entries older than this are removed
   // What keeps the queue waiting (a failure of the moment or a refused

@@ -72,7 +72,7 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
           if (h == nullptr || escaped) continue;
           if (!Run(ctx, h, &escaped)) {
             ctx.trig.Status = "2";
-            message = (rule.failure != nullptr && !escaped) ? rule.failure(ctx) : ctx.LastError;
+            message = (rule.failure != nullptr && !escaped && !ctx.RefusedData) ? rule.failure(ctx) : ctx.LastError;
           }
         }
         break;
@@ -215,6 +215,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     t.Status.clear();
     ctx.LastError.clear();
     ctx.GRVWritePending = false;
+    ctx.RefusedData = false;
     ctx.data.faults.Clear();
     std::string message;
 

@@ -193,6 +193,34 @@ const char* const kHqRows[] = {
     "[CreateUser], [CreateMacID]) VALUES ('0', '01', '001', 'DEBGRP', '', '', '2024/01/02', '08:00:09', 'HQUSER', "
     "'HQPC'), ('0', '01', '001', 'SYSUSR', 'CASH01', 'CASH01', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC'), "
     "('0', '01', '001', 'GLGMST', '', '', '2024/01/02', '08:00:09', 'HQUSER', 'HQPC')",
+    // A gift voucher and a cheque taken at a till, and goods of branch 002's
+    // invoice that this branch is asked to dispatch.
+    "INSERT INTO POSVouchers ([CO], [VoucherBranch], [VoucherNo], [VoucherType], [Datecreated], [VoucherexpDate], "
+    "[Amount], [Status], [TillNo], [Name], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', '001', "
+    "'GV-0001', 'G', '2024/01/02', '2025/01/01', 250, 'O', '01', 'Gift voucher', '2024/01/02', '07:55:00', "
+    "'HQUSER', 'HQPC')",
+    "INSERT INTO POSCheqMst ([CO], [Branch], [TranDate], [Account], [Name], [CheqDate], [CheqNo], [Cheqbank], "
+    "[Amount], [DocTxTp], [DocNo], [TillNo], [Status], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) VALUES ('01', "
+    "'001', '2024/01/02', 'C0002', 'Regular customer', '2024/01/02', '100234', 'First Demo Bank', 480, 'POSPAY', "
+    "'PAY-2001', '01', 'O', '2024/01/02', '07:56:00', 'HQUSER', 'HQPC')",
+    "INSERT INTO DocHeader ([CO], [Branch], [SourceBranch], [TxTp], [DocNo], [TranDate], [Account], [Name], "
+    "[Telephone], [TotalExcl], [TotalIncl]) VALUES ('01', '002', '002', 'POSASL', 'D-7001', '2024/01/02', 'C0002', "
+    "'Regular customer', '021 555 0199', 30, 34.5)",
+    "INSERT INTO DocDetails ([CO], [Branch], [SourceBranch], [TxTp], [DocNo], [Account], [LineNo], [StockCode], "
+    "[LinkCode], [Description1], [Quantity], [Price], [PriceExcl], [PriceIncl]) VALUES ('01', '002', '002', "
+    "'POSASL', 'D-7001', 'C0002', 1, 'DEMO002', '', 'Saucer', 2, 15, 15, 17.25)",
+    "INSERT INTO DEBBRDispHdr ([CO], [Branch], [Account], [Name], [TxTp], [DocNo], [DispatchNo], [DispDate], [WH], "
+    "[FromBranch], [ToBranch], [DetailLines], [Status]) VALUES ('01', '001', 'C0002', 'Regular customer', 'POSASL', "
+    "'D-7001', 1, '2024/01/02', 'WH1', '002', '001', 1, 'O')",
+    "INSERT INTO DEBBRDispDet ([CO], [Branch], [Account], [TxTp], [DocNo], [DispatchNo], [LineNo], [StockCode], "
+    "[LinkCode], [Description1], [Quantity], [Units], [WH], [DispatchQty]) VALUES ('01', '001', 'C0002', 'POSASL', "
+    "'D-7001', 1, 1, 'DEMO002', '', 'Saucer', 2, 1, 'WH1', 2)",
+    "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [SubAccount], [Description1], [Account], [DocNo], "
+    "[StockCode], [LinkCode], [Text1], [Text2], [CreateDate], [CreateTime], [CreateUser], [CreateMacID]) VALUES "
+    "('0', '01', '001', 'POSVCA', '', '', '', 'GV-0001', '', '', '', '', '2024/01/02', '08:00:09', 'HQUSER', "
+    "'HQPC'), ('0', '01', '001', 'POSCQA', '', '', '', '', '', '', '480', '', '2024/01/02', '08:00:09', 'HQUSER', "
+    "'HQPC'), ('0', '01', '001', 'DEBDSP', '002', '002', 'C0002', 'D-7001', 'DEMO002', '', '1', '2', '2024/01/02', "
+    "'08:00:09', 'HQUSER', 'HQPC')",
     // A supplier with a contact person and a rebate agreement.
     "INSERT INTO CRDMaster ([CO], [Branch], [Account], [Name], [BusAddress1], [Telephone], [EMail], [Contact], "
     "[CRLimit], [Currency], [BankName], [BankAccNo], [VATNumber], [DTODate], [DTOTime], [DTOUser], [DTOMacID]) "
@@ -324,8 +352,19 @@ std::vector<std::string> DemoStatements(const std::string& db, const LocalDateTi
   } else if (db == "hq" || db == "branch") {
     Append(out, kSuiteRows);
     for (auto& r : PeriodRows(today)) out.push_back(std::move(r));
-    if (db == "hq") Append(out, kHqRows);
-    else Append(out, kBranchRows);
+    if (db == "hq") {
+      Append(out, kHqRows);
+    } else {
+      Append(out, kBranchRows);
+      // Today's till slips, for the daily statistics: two sales and a return.
+      const std::string date = QuotedStr(today.DateText());
+      out.push_back(
+          "INSERT INTO DOCHeader ([CO], [Branch], [SourceBranch], [TxTp], [TillNo], [DocNo], [TranDate], [TotalExcl], "
+          "[TotalIncl], [TotalVAT], [TotalTaxable], [TotalCostExcl], [Profit], [DetailLines]) VALUES ('01', '001', "
+          "'001', 'POSCSH', '01', 'S-9001', " + date + ", 100, 115, 15, 100, 70, 30, 3), ('01', '001', '001', "
+          "'POSCSH', '01', 'S-9002', " + date + ", 50, 57.5, 7.5, 50, 30, 20, 2), ('01', '001', '001', 'POSCSR', "
+          "'01', 'R-9003', " + date + ", 20, 23, 3, 20, 15, 5, 1)");
+    }
   } else if (db == "hq_pin") {
     Append(out, kHqPinRows);
   }

@@ -42,6 +42,7 @@ int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options)
   int code = 0;
   if (options.once) {
     if (form.MainTimerTimer() == TfrmVBIS000::Tick::kFailed) code = 1;
+    if (form.StatsTimer.enabled()) form.StatsTimerTimer();
   } else {
     while (!platform::StopSignalled()) {
       if (!form.MainTimer.enabled() && !form.StatsTimer.enabled()) {

@@ -54,13 +54,13 @@ class AppendFileBuf : public std::streambuf {
 
 struct HeadlessOptions {
   std::vector<std::string> args;  // the company and branch codes (and whatever follows)
-  bool once = false;              // start-up and one main tick, then end
+  bool once = false;              // start-up, one main tick and one statistics tick, then end
 };
 
 // Runs start-up, presses Start and runs the timers until a stop is asked for
-// (or, with `once`, for one main tick), then closes the window. Returns the
-// exit code: 0 when start-up succeeded (and with `once` the tick did not end
-// on an error), 1 otherwise.
+// (or, with `once`, for one main tick and then one statistics tick), then
+// closes the window. Returns the exit code: 0 when start-up succeeded (and
+// with `once` the main tick did not end on an error), 1 otherwise.
 int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options);
 
 }  // namespace bs

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/core/daily_stats.h"
+#include "handlers/pos/pos_daily_stats.h"
 #include "app/core/local_settings.h"
 #include "app/core/service_settings.h"
 #include "db/sysgen.h"

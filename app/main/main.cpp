@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   std::string settings, demo_dir, trace_sql;
   app.add_option("codes", codes, "Company code and branch code (further arguments are ignored)");
   app.add_flag("--headless", headless, "Run without a window: log to standard output, errors to standard error");
-  app.add_flag("--once", once, "Start up, run one tick and end (implies --headless)");
+  app.add_flag("--once", once, "Start up, run one tick of each timer and end (implies --headless)");
   app.add_option("--settings", settings, "Local settings file (default: branch-server.ini in the program's folder)");
   app.add_option("--trace-sql", trace_sql,
                  "Append every statement sent to the databases to this file (overrides the settings file's "

@@ -1,7 +1,9 @@
 // Small steps many handlers share.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,16 @@ Status ReadRows(std::unique_ptr<Connection>& conn, std::string_view sql, RowSet*
 // A document handler's refusal: the trigger status "5", `text` as the last
 // error text (logged), false.
 bool RefuseDocument(Context& ctx, const std::string& text);
+
+// A refusal of the trigger row's own data (a field that is no number, an
+// item the branch lacks): the trigger status "2", `text` as the row's
+// message in place of the rule's failure text (logged), false.
+bool RefuseTrigger(Context& ctx, const std::string& text);
+
+// The number a trigger field holds (blanks around it allowed), or nothing
+// when the field is empty or holds anything else.
+std::optional<double> FieldNumber(std::string_view text);
+// The same for a whole number that fits 32 bits.
+std::optional<int32_t> FieldWholeNumber(std::string_view text);
 
 }  // namespace bs

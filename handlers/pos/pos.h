@@ -1,21 +1,17 @@
-// The trigger handlers of pOS and branch documents: document upload, vouchers
+// The trigger handlers of POS and branch documents: document upload, vouchers
 // and cheques, branch dispatch. Each takes the context, reads the current
 // trigger row (ctx.trig) and returns true, or false with the reason in
 // ctx.LastError.
 #pragma once
 
 #include "db/context.h"
-#include "handlers/common/placeholder.h"
+#include "handlers/pos/sys_br_dispatch.h"
 #include "handlers/pos/sys_upload_doc.h"
+#include "handlers/pos/vouchers_cheques.h"
 
 namespace bs {
 
-// The document upload and the POS posting: sys_upload_doc.h.
-
-// Not built yet (placeholders.cpp).
-#define BS_POS_PENDING(X) \
-  X(posvc_Process) X(poscq_Process) X(debdsp_Process) X(debdsr_Process)
-
-BS_POS_PENDING(BS_DECLARE_HANDLER)
+// The document upload and the POS posting: sys_upload_doc.h. Vouchers and
+// cheques: vouchers_cheques.h. Branch dispatch: sys_br_dispatch.h.
 
 }  // namespace bs

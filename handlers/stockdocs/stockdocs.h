@@ -7,7 +7,6 @@
 #include <string>
 
 #include "db/context.h"
-#include "handlers/common/placeholder.h"
 #include "handlers/stockdocs/inter_branch_transfers.h"
 #include "handlers/stockdocs/promotions.h"
 
