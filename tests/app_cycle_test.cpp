@@ -12,6 +12,7 @@
 #include "app/core/headless.h"
 #include "app/core/local_settings.h"
 #include "app/core/service_settings.h"
+#include "app/core/status_command.h"
 #include "app/core/vbis000.h"
 #include "db/sqlite_connection.h"
 #include "platform/platform.h"
@@ -630,6 +631,76 @@ TEST_F(Cycle, ErrorListFileHoldsOneEntryALine) {
 #ifdef _WIN32
   EXPECT_EQ(test::ReadFile(f.ErrorLogPath()).substr(0, 36), "[SysGen] Error Reading SysTax \r\n  \r\n");
 #endif
+}
+
+}  // namespace
+}  // namespace bs
+
+namespace bs {
+namespace {
+
+// The backlog as --status prints it, on the demo suite: before a tick every
+// row of the branch is pending (another branch's is not counted); after it
+// none is, the day's outcomes are counted and the last failures listed.
+TEST_F(Cycle, StatusShowsTheBranchsQueueAsTextAndJson) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunStatus(clock, Config(), {"01", "001"}, false, out, err), 0) << err.str();
+  const std::string before = out.str();
+  EXPECT_NE(before.find("Trigger queue of company 01, branch 001 at 2024/05/31 14:02:11"), std::string::npos) << before;
+  EXPECT_NE(before.find("Pending at HQ: 31 (the oldest waiting"), std::string::npos) << before;
+  EXPECT_NE(before.find("  STKMST "), std::string::npos) << before;
+  EXPECT_NE(before.find("Last failures: none"), std::string::npos) << before;
+  EXPECT_NE(before.find("Applied at the branch, status not yet at HQ: 0"), std::string::npos) << before;
+
+  TfrmVBIS000& f = Running();
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 0}), Tick::kRan);
+  // The window's line after the tick.
+  EXPECT_EQ(f.BacklogLine(), "Pending at HQ: 0    Last failure: none");
+  f.FormClose();
+  Exec("hq.db", "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [ReturnMsg], [ProcessDate], [ProcessTime]) "
+                "VALUES ('2', '01', '001', 'CRDMSU', 'ERROR - Creditors : Master File NOT processed : S9', "
+                "'2024/05/31', '14:03:30'), ('9', '01', '001', 'STKMST', 'Old', '2024/05/29', '10:00:00'), "
+                "('0', '01', '001', 'STKSPU', '', '', '')");
+  std::ostringstream json;
+  ASSERT_EQ(RunStatus(clock, Config(), {"01", "001"}, true, json, err), 0) << err.str();
+  const std::string j = json.str();
+  EXPECT_NE(j.find("\"pending\":{\"rows\":1,"), std::string::npos) << j;
+  EXPECT_NE(j.find("\"by_type\":[{\"txtp\":\"STKSPU\",\"rows\":1,\"oldest\":\"\",\"oldest_age_seconds\":0}]"),
+            std::string::npos) << j;
+  EXPECT_NE(j.find("\"2\":1"), std::string::npos) << j;
+  EXPECT_NE(j.find("\"message\":\"ERROR - Creditors : Master File NOT processed : S9\""), std::string::npos) << j;
+  EXPECT_EQ(j.back(), '\n');
+}
+
+TEST_F(Cycle, StatusFailsWithTheReasonWhenHqCannotBeRead) {
+  Exec("hq.db", "ALTER TABLE SVRTrig RENAME TO SVRTrig_Away");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStatus(clock, Config(), {"01", "001"}, false, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("Cannot read the trigger queue at HQ: "), std::string::npos) << err.str();
+}
+
+// Catching up: a tick that read a full poll of 200 rows is followed at once;
+// off (the default), the run interval applies.
+TEST_F(Cycle, CatchUpStartsTheNextTickAtOnceAfterAFullPoll) {
+  std::string rows;
+  for (int i = 0; i < 230; ++i) {
+    rows += std::string(i ? "," : "") + "('0', '01', '001', 'ZZZTST', '2024/05/31', '14:00:00')";
+  }
+  Exec("hq.db", "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime]) VALUES " + rows);
+  for (const bool catch_up : {false, true}) {
+    SCOPED_TRACE(catch_up);
+    if (catch_up) {
+      std::ofstream(dir.File(kDemoSettingsFile), std::ios::app) << "[Queue]\nCatchUp=Y\n";
+      Exec("hq.db", "UPDATE SVRTrig SET [Status] = '0' WHERE [TxTp] = 'ZZZTST'");
+    }
+    TfrmVBIS000& f = Running();
+    ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 0}), Tick::kRan);  // 200 of the 261 rows
+    EXPECT_EQ(f.MainTimer.due_ms(), SerialMs(clock.Now()) + (catch_up ? 1 : 10000));
+    ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 1}), Tick::kRan);  // the rest: the interval again
+    EXPECT_EQ(f.MainTimer.due_ms(), SerialMs(clock.Now()) + 10000);
+    f.FormClose();
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The program's command line, run for real on a fresh demo suite: an option
 # it does not know is refused with the usage text and a non-zero exit before
-# anything runs; arguments after the company and branch codes are ignored.
+# anything runs; arguments after the company and branch codes are ignored;
+# --status prints the queue; under systemd's journal lines carry their level.
 #   command_line.sh PROGRAM WORK_FOLDER
 set -u
 program=$1
@@ -41,6 +42,20 @@ code=$?
 if [ "$code" -ne 0 ]; then
   echo "FAIL: further arguments: exit $code"
   echo "$out"
+  failed=1
+fi
+
+# --status prints the queue and ends; --json as one JSON object.
+out=$(timeout 60 "$program" --status --settings "$settings" 01 001 2>&1)
+case $out in *"Pending at HQ: 0"*) ;; *) echo "FAIL: --status"; echo "$out"; failed=1 ;; esac
+out=$(timeout 60 "$program" --status --json --settings "$settings" 01 001 2>&1)
+case $out in '{"co":"01","branch":"001",'*) ;; *) echo "FAIL: --status --json"; echo "$out"; failed=1 ;; esac
+
+# Under systemd's journal every line starts with its level.
+out=$(JOURNAL_STREAM=8:1 timeout 60 "$program" --once --settings "$settings" 01 001 2>/dev/null)
+if [ -z "$out" ] || printf '%s\n' "$out" | grep -qv '^<6>'; then
+  echo "FAIL: journal levels"
+  echo "$out" | head -5
   failed=1
 fi
 exit $failed

@@ -36,6 +36,8 @@ struct DispatchState {
   // the rule's failure text. Cleared for every row.
   bool RefusedData = false;
   JournalState journal = JournalState::kUnknown;
+  // Rows the last poll read (at most 200); 0 when it read none or failed.
+  size_t LastPollRows = 0;
   int JournalKeepDays = 30;  // reported journal entries older than this are removed
   // What keeps the queue waiting (a failure of the moment or a refused
   // status write); empty while rows are applied normally. Logged once when

@@ -265,8 +265,9 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
   const DbSettings& hq = ctx.data.hq_settings;
   sg_WriteLog(ctx, "Reading SvrTrig on [" + hq.host + "] " + hq.database + "...");
   const std::string failure = "SQL Error reading SVRTRIG on [" + hq.host + "] " + hq.database + "\r\n";
+  ctx.LastPollRows = 0;
   Query& q = ctx.data.rQryTrig;
-  Status s = q.Open("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)\r\n WHERE [CO] = " + QuotedStr(ctx.DefCO()) +
+  Status s = q.Open("SELECT TOP(" + std::to_string(kPollRows) + ") * FROM SVRTrig WITH (NOLOCK)\r\n WHERE [CO] = " + QuotedStr(ctx.DefCO()) +
                     "\r\n    AND [Branch] = " + QuotedStr(ctx.DefBranch()) + "\r\n    AND [Status] = " +
                     QuotedStr("0") + "\r\n ORDER BY [RecID] ");
   if (!s.ok()) {
@@ -275,6 +276,7 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
     return Status::OK();
   }
   const size_t n = q.RecordCount();
+  ctx.LastPollRows = n;
   if (n == 0) {
     q.Close();
     EndOutage(ctx);

@@ -11,6 +11,9 @@
 
 namespace bs {
 
+// The most rows one poll reads.
+inline constexpr size_t kPollRows = 200;
+
 // Polls and dispatches each row through `rules` (the branch server's own
 // table is RuleTable() of handlers/registry.h). Everything is logged. A lost connection (or another
 // error the dispatch cannot recover from) ends the poll: it is logged, added

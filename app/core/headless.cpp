@@ -10,10 +10,16 @@
 
 namespace bs {
 
-void StreamUi::AppendLog(const std::string& line) { log_ << PrintableText(line) << std::endl; }
-void StreamUi::ShowError(const std::string& text) { boxes_ << "ERROR: " << PrintableText(text) << std::endl; }
-void StreamUi::ShowWarning(const std::string& text) { boxes_ << "WARNING: " << PrintableText(text) << std::endl; }
-void StreamUi::ErrorListed(const std::string& text) { boxes_ << "ERROR: " << PrintableText(text) << std::endl; }
+void StreamUi::AppendLog(const std::string& line) { log_ << (levels_ ? "<6>" : "") << PrintableText(line) << std::endl; }
+void StreamUi::ShowError(const std::string& text) {
+  boxes_ << (levels_ ? "<3>" : "") << "ERROR: " << PrintableText(text) << std::endl;
+}
+void StreamUi::ShowWarning(const std::string& text) {
+  boxes_ << (levels_ ? "<4>" : "") << "WARNING: " << PrintableText(text) << std::endl;
+}
+void StreamUi::ErrorListed(const std::string& text) {
+  boxes_ << (levels_ ? "<3>" : "") << "ERROR: " << PrintableText(text) << std::endl;
+}
 bool StreamUi::StopRequested() const { return platform::StopSignalled(); }
 
 AppendFileBuf::~AppendFileBuf() { std::fclose(file_); }

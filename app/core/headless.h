@@ -20,7 +20,10 @@ namespace bs {
 // SIGTERM.
 class StreamUi : public Ui {
  public:
-  StreamUi(std::ostream& log, std::ostream& boxes) : log_(log), boxes_(boxes) {}
+  // `levels`: each line starts with its syslog level as systemd's journal
+  // reads it from a service's output ("<6>" the log, "<4>" warnings, "<3>"
+  // errors).
+  StreamUi(std::ostream& log, std::ostream& boxes, bool levels = false) : log_(log), boxes_(boxes), levels_(levels) {}
   void AppendLog(const std::string& line) override;
   void ClearLog() override {}
   void ShowError(const std::string& text) override;
@@ -31,6 +34,7 @@ class StreamUi : public Ui {
  private:
   std::ostream& log_;
   std::ostream& boxes_;
+  bool levels_;
 };
 
 // The stream buffer of a log file the program appends to (the service's,

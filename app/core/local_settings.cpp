@@ -68,6 +68,8 @@ bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* o
       continue;
     } else if (EqualsNoCase(section, "Support") && EqualsNoCase(key, "TraceSQL")) {
       options->trace_sql = value.empty() ? value : ResolvePath(out->base_dir, value);
+    } else if (EqualsNoCase(section, "Queue") && EqualsNoCase(key, "CatchUp")) {
+      options->catch_up = EqualsNoCase(value, "Y");
     } else if (EqualsNoCase(section, "Journal") && EqualsNoCase(key, "KeepDays")) {
       int days = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);

@@ -1,7 +1,9 @@
 // The local settings file: an INI file on the branch machine naming the
 // suite's common database (section Common, keys Host, DBName, User, Pswd and
 // Connector), what a site's support may switch on (section Support) and how
-// long the applied-trigger journal keeps its entries (section Journal). Read once at start-up, before the common database is opened.
+// long the applied-trigger journal keeps its entries (section Journal) and
+// how a backlog is drained (section Queue). Read once at start-up, before the
+// common database is opened.
 #pragma once
 
 #include <string>
@@ -26,6 +28,11 @@ struct LocalOptions {
   // status reached HQ (a whole number from 1 to 3650; anything else keeps
   // the default).
   int journal_keep_days = 30;
+  // Queue/CatchUp: "Y" starts the next main tick at once after a tick that
+  // read a full poll of 200 rows, so a backlog drains at the speed of the
+  // work; the run interval applies again once the queue is short. Off by
+  // default.
+  bool catch_up = false;
 };
 bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* options = nullptr);
 

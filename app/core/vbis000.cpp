@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "handlers/pos/pos_daily_stats.h"
+#include "app/core/backlog.h"
 #include "app/core/local_settings.h"
 #include "app/core/service_settings.h"
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "handlers/pos/pos_daily_stats.h"
 #include "handlers/registry.h"
 #include "platform/platform.h"
 #include "triggers/sys_control.h"
@@ -136,6 +137,7 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   }
   StartTrace(config_.trace_sql.empty() ? options.trace_sql : config_.trace_sql);
   ctx_.JournalKeepDays = options.journal_keep_days;
+  catch_up_ = options.catch_up;
   ctx_.WorkFolder = WithSeparator(config_.work_folder.empty() ? FolderOf(config_.settings_path) : config_.work_folder);
   Status s = ctx_.data.Connect_Common(ctx_);
   if (!s.ok()) {
@@ -286,7 +288,11 @@ TfrmVBIS000::Tick TfrmVBIS000::MainTick() {
       return Tick::kFailed;
     }
   }
-  // 13.
+  // 13. Catching up, a full poll is followed by the next one at once.
+  if (catch_up_ && result == Tick::kRan && ctx_.LastPollRows >= kPollRows) {
+    MainTimer.SetInterval(1);  // (an interval of 0 would stop the timer)
+    sg_WriteLog(ctx_, "A full poll of " + std::to_string(kPollRows) + " rows: catching up, the next tick comes at once");
+  }
   RestartIfRunning(MainTimer);
   busy_ = false;
   ctx_.ui.ProcessMessages();
@@ -311,6 +317,10 @@ Status TfrmVBIS000::RunTickBody() {
   }
   // 10. Poll and dispatch; whatever goes wrong there is logged there.
   sc_ReadTriggers(ctx_, RuleTable());
+  // What is left in the queue, for the window.
+  Backlog summary;
+  const Status b = ReadBacklogSummary(ctx_, &summary);
+  backlog_line_ = b.ok() ? bs::BacklogLine(summary) : "Pending at HQ: not known (" + b.message() + ")";
   // 11. The periodic stock trigger, on full date-times so that a period
   // reaching past midnight still comes due.
   if (stkbdt_period_ != 0) {

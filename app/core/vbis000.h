@@ -105,6 +105,9 @@ class TfrmVBIS000 {
   const std::string& lblBranch() const { return header_; }
   // Status bar panels 0 to 2.
   std::string StatusPanel(int i) const;
+  // The queue after the last tick: pending rows at HQ and the last failure
+  // (empty before the first tick).
+  const std::string& BacklogLine() const { return backlog_line_; }
   bool StartEnabled() const { return state_ == State::kIdle; }
   bool StopEnabled() const { return true; }
   bool CloseVisible() const { return state_ != State::kRunning && state_ != State::kHalted; }
@@ -157,6 +160,8 @@ class TfrmVBIS000 {
   bool busy_ = false;
   bool main_pending_ = false, stats_pending_ = false;
   std::optional<LocalDateTime> last_stkbdt_;
+  bool catch_up_ = false;  // Queue/CatchUp of the settings file
+  std::string backlog_line_;
   int64_t stkbdt_period_ = 0;
   std::string error_log_path_;
 };

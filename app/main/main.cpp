@@ -1,9 +1,10 @@
-// branch-server CO BRANCH [--headless [--once]] [--settings FILE] [--trace-sql FILE]
+// branch-server CO BRANCH [--headless [--once]] [--status [--json]] [--settings FILE] [--trace-sql FILE]
 // branch-server --create-demo DIR
 // branch-server CO BRANCH --install-service [--service-name NAME] [--settings FILE]   (Windows)
 // branch-server --remove-service [--service-name NAME]                                 (Windows)
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "app/core/headless.h"
 #include "app/core/local_settings.h"
 #include "app/core/machine.h"
+#include "app/core/status_command.h"
 #include "app/core/service_settings.h"
 #include "app/core/vbis000.h"
 #include "platform/platform.h"
@@ -136,6 +138,11 @@ int main(int argc, char** argv) {
                  "Append every statement sent to the databases to this file (overrides the settings file's "
                  "Support/TraceSQL)");
   app.add_option("--create-demo", demo_dir, "Create an embedded demo suite in this folder and end");
+  bool status = false, json = false;
+  app.add_flag("--status", status,
+               "Print the branch's trigger queue (pending rows by type, the last day's outcomes, the last failures) "
+               "and end");
+  app.add_flag("--json", json, "With --status: print it as one JSON object");
   bool service = false, install_service = false, remove_service = false;
   std::string service_name = kDefaultServiceName;
   app.add_flag("--service", service,
@@ -170,12 +177,17 @@ int main(int argc, char** argv) {
   config.trace_sql = trace_sql;
   if (once) headless = true;
   if (install_service) return InstallService(machine, service_name, config.settings_path, codes);
+  if (status) {
+    bs::SystemClock clock;
+    return bs::RunStatus(clock, config, codes, json, std::cout, std::cerr);
+  }
   if (service) return RunService(config, codes, service_name);
 
   if (headless) {
     bs::platform::WatchStopSignals();
     bs::SystemClock clock;
-    bs::StreamUi ui(std::cout, std::cerr);
+    // Under systemd the journal takes each line's level from its start.
+    bs::StreamUi ui(std::cout, std::cerr, std::getenv("JOURNAL_STREAM") != nullptr);
     bs::Context ctx(clock, ui);
     config.escaped_errors = bs::EscapedErrors::kLogAndContinue;
     bs::TfrmVBIS000 form(ctx, config);

@@ -61,6 +61,11 @@ MainWindow::MainWindow(const Clock& clock, CycleConfig config, std::function<voi
   memNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   layout->addWidget(memNotes, 1);
+  // lblBacklog: the queue after the last tick.
+  lblBacklog = new QLabel(central);
+  lblBacklog->setObjectName("lblBacklog");
+  lblBacklog->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(lblBacklog);
 
   // AdvPanel1 with the three buttons.
   auto* buttons = new QHBoxLayout();
@@ -131,6 +136,7 @@ void MainWindow::Sync() {
   btnClose->setVisible(form_->CloseVisible());
   lblBranch->setText(Q(form_->lblBranch()));
   for (int i = 0; i < 3; ++i) panels[i]->setText(Q(form_->StatusPanel(i)));
+  lblBacklog->setText(Q(form_->BacklogLine()));
   if (form_->Busy() || closing_) return;
   if (form_->TerminateRequested()) {
     terminated_ = true;

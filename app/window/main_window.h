@@ -1,6 +1,7 @@
 // TfrmVBIS000 on screen: the caption, the header with the branch label, the
-// read-only activity log, the three buttons, the three-panel status bar and
-// the two timers, each event handed to the toolkit-free window logic.
+// read-only activity log with the queue's backlog line under it, the three
+// buttons, the three-panel status bar and the two timers, each event handed
+// to the toolkit-free window logic.
 #pragma once
 
 #include <QMainWindow>
@@ -51,6 +52,7 @@ class MainWindow : public QMainWindow, public Ui {
   QPlainTextEdit* memNotes = nullptr;
   QPushButton *btnStart = nullptr, *btnStop = nullptr, *btnClose = nullptr;
   QLabel* panels[3] = {nullptr, nullptr, nullptr};
+  QLabel* lblBacklog = nullptr;  // pending rows at HQ and the last failure, after each tick
   QTimer MainTimer, StatsTimer;
 
   // The application should end with a failure code (missing codes, version mismatch).

@@ -82,6 +82,15 @@ TEST_F(WindowFixture, StartUpFillsHeaderAndStatusBarAndButtonsFollowTheStates) {
   }
 }
 
+TEST_F(WindowFixture, TheBacklogLineUnderTheLogFollowsEachTick) {
+  window->Start({"01", "001"});
+  EXPECT_EQ(window->lblBacklog->text().toStdString(), "");
+  window->btnStart->click();
+  clock.Advance(1);
+  window->OnMainTimer();
+  EXPECT_EQ(window->lblBacklog->text().toStdString(), "Pending at HQ: 0    Last failure: none");
+}
+
 TEST_F(WindowFixture, HaltedAfterAnEscapedErrorUntilStop) {
   window->Start({"01", "001"});
   window->context().data.hq_settings.database = dir.File("missing/hq.db");

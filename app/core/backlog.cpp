@@ -1,0 +1,211 @@
+#include "app/core/backlog.h"
+
+#include <cstdio>
+
+#include "db/rowset.h"
+#include "db/text.h"
+#include "handlers/common/handler_steps.h"
+
+namespace bs {
+namespace {
+
+constexpr const char* kFinalStatuses[] = {"1", "2", "3", "5", "9"};
+
+std::string Queue(const Context& ctx) {
+  return " WHERE [CO] = " + QuotedStr(ctx.DefCO()) + " AND [Branch] = " + QuotedStr(ctx.DefBranch());
+}
+
+Status ReadLastFailures(Context& ctx, size_t n, Backlog* out) {
+  RowSet rows;
+  const Status s = ReadRows(ctx.data.RemoteDB,
+                            "SELECT TOP(" + std::to_string(n) +
+                                ") [RecID], [TxTp], [Status], [ReturnMsg], [ProcessDate], [ProcessTime] FROM SVRTrig "
+                                "WITH (NOLOCK)" + Queue(ctx) +
+                                " AND [Status] IN ('1', '2', '3', '5') ORDER BY [RecID] DESC",
+                            &rows);
+  if (!s.ok()) return s;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    out->failures.push_back({rows.At(r, "RecID").AsInt(), rows.At(r, "TxTp").AsText(), rows.At(r, "Status").AsText(),
+                             rows.At(r, "ReturnMsg").AsText(),
+                             Trim(rows.At(r, "ProcessDate").AsText() + " " + rows.At(r, "ProcessTime").AsText())});
+  }
+  return Status::OK();
+}
+
+std::string Age(int64_t s) {
+  if (s >= 86400) return std::to_string(s / 86400) + "d " + std::to_string(s % 86400 / 3600) + "h";
+  if (s >= 3600) return std::to_string(s / 3600) + "h " + std::to_string(s % 3600 / 60) + "m";
+  if (s >= 60) return std::to_string(s / 60) + "m " + std::to_string(s % 60) + "s";
+  return std::to_string(s) + "s";
+}
+
+// The message on one line.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  }
+  return text;
+}
+
+std::string Json(std::string_view s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+Status ReadBacklogSummary(Context& ctx, Backlog* out) {
+  out->co = ctx.DefCO();
+  out->branch = ctx.DefBranch();
+  RowSet rows;
+  Status s = ReadRows(ctx.data.RemoteDB,
+                      "SELECT COUNT(*) AS [Rows] FROM SVRTrig WITH (NOLOCK)" + Queue(ctx) + " AND [Status] = '0'", &rows);
+  if (!s.ok()) return s;
+  out->pending_rows = rows.empty() ? 0 : rows.At(0, "Rows").AsInt();
+  return ReadLastFailures(ctx, 1, out);
+}
+
+Status ReadBacklog(Context& ctx, const LocalDateTime& now, Backlog* out, size_t failures) {
+  *out = Backlog{};
+  out->co = ctx.DefCO();
+  out->branch = ctx.DefBranch();
+  out->at = now.DateText() + " " + now.TimeText();
+  const std::string queue = Queue(ctx);
+  auto& hq = ctx.data.RemoteDB;
+
+  // Pending, by type, with each type's oldest row.
+  RowSet rows;
+  Status s = ReadRows(hq,
+                      "SELECT [TxTp], COUNT(*) AS [Rows], MIN([RecID]) AS [FirstRecID] FROM SVRTrig WITH (NOLOCK)" +
+                          queue + " AND [Status] = '0' GROUP BY [TxTp] ORDER BY [TxTp]",
+                      &rows);
+  if (!s.ok()) return s;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    Backlog::Pending p;
+    p.txtp = rows.At(r, "TxTp").AsText();
+    p.rows = rows.At(r, "Rows").AsInt();
+    RowSet first;
+    s = ReadRows(hq, "SELECT [CreateDate], [CreateTime] FROM SVRTrig WITH (NOLOCK) WHERE [RecID] = " +
+                         QuotedStr(rows.At(r, "FirstRecID").AsText()),
+                 &first);
+    if (!s.ok()) return s;
+    if (!first.empty()) {
+      p.oldest = Trim(first.At(0, "CreateDate").AsText() + " " + first.At(0, "CreateTime").AsText());
+      LocalDateTime created;
+      if (ParseDateTime(p.oldest, &created)) {
+        p.oldest_age_s = std::max<int64_t>(0, now.SerialSeconds() - created.SerialSeconds());
+      }
+    }
+    out->pending_rows += p.rows;
+    out->oldest_age_s = std::max(out->oldest_age_s, p.oldest_age_s);
+    out->pending.push_back(std::move(p));
+  }
+
+  // Finished over the last 24 hours, by final status.
+  const LocalDateTime since = now.AddDays(-1);
+  const std::string day = QuotedStr(since.DateText()), time = QuotedStr(since.TimeText());
+  s = ReadRows(hq,
+               "SELECT [Status], COUNT(*) AS [Rows] FROM SVRTrig WITH (NOLOCK)" + queue +
+                   " AND [Status] <> '0' AND ([ProcessDate] > " + day + " OR ([ProcessDate] = " + day +
+                   " AND [ProcessTime] >= " + time + ")) GROUP BY [Status]",
+               &rows);
+  if (!s.ok()) return s;
+  for (const char* status : kFinalStatuses) {
+    int64_t n = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (Trim(rows.At(r, "Status").AsText()) == status) n += rows.At(r, "Rows").AsInt();
+    }
+    out->finished.emplace_back(status, n);
+  }
+
+  s = ReadLastFailures(ctx, failures, out);
+  if (!s.ok()) return s;
+
+  // Applied at the branch, status not at HQ yet (a branch without the
+  // journal cannot tell).
+  auto& branch = ctx.data.Corvane;
+  if (branch != nullptr && branch->IsOpen()) {
+    s = ReadRows(branch,
+                 "SELECT COUNT(*) AS [Rows] FROM SVRTrigJournal WITH (NOLOCK)" + queue + " AND [Reported] = 'N'",
+                 &rows);
+    if (s.ok()) out->unreported = rows.empty() ? 0 : rows.At(0, "Rows").AsInt();
+  }
+  return Status::OK();
+}
+
+std::string BacklogText(const Backlog& b) {
+  std::string t = "Trigger queue of company " + b.co + ", branch " + b.branch + " at " + b.at + "\n\n";
+  t += "Pending at HQ: " + std::to_string(b.pending_rows);
+  if (b.pending_rows > 0) t += " (the oldest waiting " + Age(b.oldest_age_s) + ")";
+  t += "\n";
+  for (const Backlog::Pending& p : b.pending) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-10s %8lld   oldest %s (%s)\n", p.txtp.c_str(), static_cast<long long>(p.rows),
+                  p.oldest.c_str(), Age(p.oldest_age_s).c_str());
+    t += line;
+  }
+  t += "\nFinished over the last 24 hours:";
+  for (const auto& [status, n] : b.finished) t += "  " + status + ": " + std::to_string(n);
+  t += "\n";
+  if (b.unreported >= 0) {
+    t += "Applied at the branch, status not yet at HQ: " + std::to_string(b.unreported) + "\n";
+  }
+  t += "\nLast failures:";
+  if (b.failures.empty()) t += " none";
+  t += "\n";
+  for (const Backlog::Failure& f : b.failures) {
+    t += "  " + std::to_string(f.rec_id) + "  " + f.processed + "  [" + f.txtp + "] " + f.status + "  " +
+         OneLine(f.message) + "\n";
+  }
+  return t;
+}
+
+std::string BacklogJson(const Backlog& b) {
+  std::string j = "{\"co\":" + Json(b.co) + ",\"branch\":" + Json(b.branch) + ",\"at\":" + Json(b.at) +
+                  ",\"pending\":{\"rows\":" + std::to_string(b.pending_rows) +
+                  ",\"oldest_age_seconds\":" + std::to_string(b.oldest_age_s) + ",\"by_type\":[";
+  for (size_t i = 0; i < b.pending.size(); ++i) {
+    const Backlog::Pending& p = b.pending[i];
+    j += std::string(i ? "," : "") + "{\"txtp\":" + Json(p.txtp) + ",\"rows\":" + std::to_string(p.rows) +
+         ",\"oldest\":" + Json(p.oldest) + ",\"oldest_age_seconds\":" + std::to_string(p.oldest_age_s) + "}";
+  }
+  j += "]},\"finished_last_24h\":{";
+  for (size_t i = 0; i < b.finished.size(); ++i) {
+    j += std::string(i ? "," : "") + Json(b.finished[i].first) + ":" + std::to_string(b.finished[i].second);
+  }
+  j += "},\"unreported\":" + (b.unreported < 0 ? std::string("null") : std::to_string(b.unreported)) +
+       ",\"last_failures\":[";
+  for (size_t i = 0; i < b.failures.size(); ++i) {
+    const Backlog::Failure& f = b.failures[i];
+    j += std::string(i ? "," : "") + "{\"recid\":" + std::to_string(f.rec_id) + ",\"txtp\":" + Json(f.txtp) +
+         ",\"status\":" + Json(f.status) + ",\"message\":" + Json(f.message) + ",\"processed\":" + Json(f.processed) +
+         "}";
+  }
+  return j + "]}";
+}
+
+std::string BacklogLine(const Backlog& b) {
+  std::string line = "Pending at HQ: " + std::to_string(b.pending_rows) + "    Last failure: ";
+  if (b.failures.empty()) return line + "none";
+  const Backlog::Failure& f = b.failures.front();
+  return line + f.processed + " [" + f.txtp + "] " + OneLine(f.message);
+}
+
+}  // namespace bs
