@@ -93,6 +93,16 @@ struct RecordTest {
 bool BlankText(const RecordBuilder& r, const char* property);   // trimmed value empty
 bool ZeroNumber(const RecordBuilder& r, const char* property);  // value is 0
 
+// The checks of an account record (the debtor and the creditor master):
+// company, branch, account and name not blank, with the messages the suite's
+// other programs know.
+inline constexpr RecordTest kAccountRecordTests[] = {
+    {"1", "Company Code is Blank", BlankText, "CO"},
+    {"2", "Branch Code is Blank", BlankText, "Branch"},
+    {"3", "Debtor Account Code is Blank", BlankText, "Account"},
+    {"4", "Debtors Name is Blank", BlankText, "Name"},
+};
+
 // How a test list is run: all tests with the last failing one reported (the
 // rule of most builders), or stopping at the first failure.
 enum class TestRule { kLastFailureReported, kStopAtFirstFailure };

@@ -140,13 +140,6 @@ constexpr ColumnDef kColumns[] = {
     {"ContraDEBAccount", ColKind::kText, nullptr, 10},
 };
 
-constexpr RecordTest kTests[] = {
-    {"1", "Company Code is Blank", BlankText, "CO"},
-    {"2", "Branch Code is Blank", BlankText, "Branch"},
-    {"3", "Debtor Account Code is Blank", BlankText, "Account"},
-    {"4", "Debtors Name is Blank", BlankText, "Name"},
-};
-
 }  // namespace
 
 const ColumnTable& TCRDMaster::Table() {
@@ -157,7 +150,7 @@ const ColumnTable& TCRDMaster::Table() {
 TCRDMaster::TCRDMaster() : RecordBuilder(Table()) {}
 
 std::string TCRDMaster::GenerateSQL(Context& ctx) {
-  return GenerateInsert(kTests, [&] { DefaultAccountStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
+  return GenerateInsert(kAccountRecordTests, [&] { DefaultAccountStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
 }
 
 }  // namespace bs

@@ -151,13 +151,6 @@ constexpr ColumnDef kColumns[] = {
     {"Corvane_API_Branch", ColKind::kText, nullptr, 10},
 };
 
-constexpr RecordTest kTests[] = {
-    {"1", "Company Code is Blank", BlankText, "CO"},
-    {"2", "Branch Code is Blank", BlankText, "Branch"},
-    {"3", "Debtor Account Code is Blank", BlankText, "Account"},
-    {"4", "Debtors Name is Blank", BlankText, "Name"},
-};
-
 }  // namespace
 
 const ColumnTable& TDebMaster::Table() {
@@ -168,7 +161,7 @@ const ColumnTable& TDebMaster::Table() {
 TDebMaster::TDebMaster() : RecordBuilder(Table()) {}
 
 std::string TDebMaster::GenerateSQL(Context& ctx) {
-  return GenerateInsert(kTests, [&] { DefaultAccountStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
+  return GenerateInsert(kAccountRecordTests, [&] { DefaultAccountStamps(ctx, "SYSTEM", "SYSTEM"); }, " )");
 }
 
 }  // namespace bs
