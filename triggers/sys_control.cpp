@@ -189,7 +189,8 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     if (Status s = jn_Settle(ctx, &waiting); !s.ok()) return s;
   }
   // The mark of the last row whose status reached HQ; it rides with the
-  // next row's work (or goes alone at the end), saving a commit per row.
+  // next row's journal entry (or goes alone at the end), saving a commit
+  // and a command per row.
   std::string unmarked;
   auto flush_mark = [&] {
     if (!unmarked.empty() && ctx.data.Corvane != nullptr) ctx.data.Corvane->Execute(unmarked);
@@ -235,10 +236,6 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       // savepoint, so a batch that fails still rolls back alone.
       Transaction work(ctx.data.Corvane);
       if (!work.status().ok()) return work.status();
-      if (!unmarked.empty()) {
-        if (Status s = work.Execute(unmarked); !s.ok()) return s;
-        unmarked.clear();
-      }
       DispatchRow(ctx, rules, message);
       if (t.Status.empty()) {
         t.Status = "9";
@@ -247,9 +244,14 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       // A failure of the moment anywhere in the row (busy, locked, full,
       // read-only, a lost link) is no outcome of the row: it stays pending.
       if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
-      Status s = journal ? work.Execute(jn_RecordSQL(ctx, t.Status, message)) : Status::OK();
+      // The row's journal entry and the previous row's mark go in one
+      // command, after the row's work.
+      std::string entries = unmarked;
+      if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, t.Status, message);
+      Status s = entries.empty() ? Status::OK() : work.Execute(entries);
       if (s.ok()) s = work.Commit();
       if (!s.ok()) return s;
+      unmarked.clear();
       if (ctx.GRVWritePending) {
         TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWrite(ctx);
       }

@@ -21,11 +21,23 @@ bool TUpdater::EnsureTransaction() {
 bool TUpdater::upd_StartTransaction() { return EnsureTransaction(); }
 
 bool TUpdater::upd_BatchSql(const std::string& xSQL) {
-  if (!EnsureTransaction()) return false;
-  sg_WriteWorkFile(ctx_, "SQL.TXT", xSQL);
+  last_sql_ = xSQL;
+  if (!EnsureTransaction()) {
+    KeepLastStatement();
+    return false;
+  }
   const Status s = tx_->Execute(xSQL);
-  if (!s.ok()) last_error_ = s.message();
+  if (!s.ok()) {
+    last_error_ = s.message();
+    KeepLastStatement();
+  }
   return s.ok();
+}
+
+void TUpdater::KeepLastStatement() {
+  if (last_sql_.empty()) return;
+  sg_WriteWorkFile(ctx_, "SQL.TXT", last_sql_);
+  last_sql_.clear();
 }
 
 bool TUpdater::upd_ExecuteSQL(const std::string& xSQL) {
@@ -36,9 +48,13 @@ bool TUpdater::upd_ExecuteSQL(const std::string& xSQL) {
   return upd_CompleteTransaction();
 }
 
-void TUpdater::upd_CancelTransaction() { tx_.reset(); }
+void TUpdater::upd_CancelTransaction() {
+  KeepLastStatement();
+  tx_.reset();
+}
 
 bool TUpdater::upd_CompleteTransaction() {
+  KeepLastStatement();
   Status s;
   if (tx_) s = tx_->Commit();
   if (!s.ok()) last_error_ = s.message();

@@ -16,13 +16,15 @@ class TUpdater {
   explicit TUpdater(Context& ctx, std::unique_ptr<Connection>* myDB) : ctx_(ctx), upd_db(myDB) {}
   // The connection belongs to the data module and stays usable; a
   // transaction still open is rolled back.
-  ~TUpdater() = default;
+  ~TUpdater() { KeepLastStatement(); }
   TUpdater(const TUpdater&) = delete;
   TUpdater& operator=(const TUpdater&) = delete;
 
   bool upd_StartTransaction();
-  // Runs xSQL in the open transaction (starting one if none); the text is
-  // also saved to SQL.TXT. False on error; nothing is rolled back.
+  // Runs xSQL in the open transaction (starting one if none). False on
+  // error; nothing is rolled back. SQL.TXT keeps the last statement for
+  // support: written when a statement fails and when the transaction ends,
+  // not once per statement.
   bool upd_BatchSql(const std::string& xSQL);
   // As upd_BatchSql, then commits; an error rolls back.
   bool upd_ExecuteSQL(const std::string& xSQL);
@@ -35,10 +37,13 @@ class TUpdater {
 
  private:
   bool EnsureTransaction();
+  // Saves the last statement to SQL.TXT (once).
+  void KeepLastStatement();
   Context& ctx_;
   std::unique_ptr<Connection>* upd_db;
   std::optional<Transaction> tx_;  // the open transaction, if any
   std::string last_error_;
+  std::string last_sql_;  // the last statement not yet in SQL.TXT
 };
 
 }  // namespace bs
