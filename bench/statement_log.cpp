@@ -19,7 +19,8 @@ namespace {
 //   parameter: u16 length, name, u8 value kind, and an i64, a double or
 //   u32 length + bytes.
 //   u8 kind 3: end of a tick (no payload).
-constexpr uint8_t kTagRecord = 1, kStatementRecord = 2, kTickEndRecord = 3;
+//   u8 kind 4: start of a section (u8 section).
+constexpr uint8_t kTagRecord = 1, kStatementRecord = 2, kTickEndRecord = 3, kSectionRecord = 4;
 
 class Reader {
  public:
@@ -110,6 +111,11 @@ void StatementLog::Record(std::string_view tag, std::string_view sql, const std:
 
 void StatementLog::MarkTickEnd() { Put(&kTickEndRecord, 1); }
 
+void StatementLog::MarkSection(uint8_t section) {
+  Put(&kSectionRecord, 1);
+  Put(&section, 1);
+}
+
 ReplayResult ReplayStatementLog(const std::string& path, const std::string& folder, bool reopen_each_tick) {
   ReplayResult r;
   const double cpu0 = platform::ProcessCpuSeconds();
@@ -133,14 +139,22 @@ ReplayResult ReplayStatementLog(const std::string& path, const std::string& fold
   std::string name, text;
   using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
+  std::vector<Clock::duration> section_spent(256);
+  std::vector<int64_t> section_statements(256);
+  uint8_t section = 0;
   for (;;) {
     uint8_t kind = 0;
     if (!rd.Num(&kind)) break;  // end of the log
+    if (kind == kSectionRecord) {
+      if (!rd.Num(&section)) { r.failure = "truncated log"; break; }
+      continue;
+    }
     if (kind == kTickEndRecord) {
       if (!reopen_each_tick) continue;
       const auto t0 = Clock::now();
       close_all();
       spent += Clock::now() - t0;
+      section_spent[section] += Clock::now() - t0;
       continue;
     }
     uint8_t id = 0;
@@ -232,6 +246,8 @@ ReplayResult ReplayStatementLog(const std::string& path, const std::string& fold
     if (rc != SQLITE_OK) ++r.errors;
     sqlite3_finalize(stmt);
     spent += Clock::now() - t0;
+    section_spent[section] += Clock::now() - t0;
+    ++section_statements[section];
     ++r.statements;
   }
   {
@@ -240,6 +256,12 @@ ReplayResult ReplayStatementLog(const std::string& path, const std::string& fold
     spent += Clock::now() - t0;
   }
   r.seconds = std::chrono::duration<double>(spent).count();
+  size_t used = 0;
+  for (size_t i = 0; i < section_statements.size(); ++i) if (section_statements[i] > 0) used = i + 1;
+  for (size_t i = 0; i < used; ++i) {
+    r.section_seconds.push_back(std::chrono::duration<double>(section_spent[i]).count());
+    r.section_statements.push_back(section_statements[i]);
+  }
   r.cpu_seconds = platform::ProcessCpuSeconds() - cpu0;
   return r;
 }

@@ -29,6 +29,9 @@ class StatementLog final : public StatementRecorder {
   void Record(std::string_view tag, std::string_view sql, const std::vector<Param>& params) override;
   // Marks the end of a tick: the run closed every connection here.
   void MarkTickEnd();
+  // The statements from here on belong to `section` (a share of the work the
+  // caller names, e.g. a trigger family); the replay times each apart.
+  void MarkSection(uint8_t section);
 
   int64_t statements() const { return statements_; }
   int64_t bytes() const { return bytes_; }
@@ -61,6 +64,10 @@ struct ReplayResult {
   double cpu_seconds = 0;  // processor time of the whole replay (decoding the log included)
   std::string first_error;
   std::string failure;  // the replay itself could not run
+  // Wall time inside SQLite per section of the log (StatementLog::MarkSection;
+  // section 0 before the first mark).
+  std::vector<double> section_seconds;
+  std::vector<int64_t> section_statements;
 };
 
 // Replays the log at `path`. A tag (the database file the run used) is

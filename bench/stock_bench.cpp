@@ -26,6 +26,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "bench/bench_run.h"
 #include "bench/bench_suite.h"
 #include "bench/lean_stock_master.h"
 #include "bench/statement_log.h"
@@ -101,133 +102,20 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
   return true;
 }
 
-// The unattended runner's view of the activity log: nothing is kept in
-// memory; the lines go to a file when asked. It notices the poll that found
-// the queue empty.
-class BenchUi final : public Ui {
- public:
-  explicit BenchUi(std::FILE* log) : log_(log) {}
-  void AppendLog(const std::string& line) override {
-    ++lines;
-    if (log_ != nullptr) { std::fputs(line.c_str(), log_); std::fputc('\n', log_); }
-    static const std::string kEmpty = "NO RECORDS TO PROCESS..";
-    if (line.size() >= kEmpty.size() && line.compare(line.size() - kEmpty.size(), kEmpty.size(), kEmpty) == 0) empty = true;
-  }
-  void ClearLog() override {}
-  void ShowError(const std::string& text) override { AppendLog("ERROR BOX: " + text); boxes = true; }
-  int64_t lines = 0;
-  bool empty = false, boxes = false;
-
- private:
-  std::FILE* log_;
-};
-
-// The machine the benchmark's branch server runs as.
-constexpr const char* kMacAddress = "00-1A-2B-3C-4D-5E";
-constexpr const char* kComputerName = "BENCHPC";
-
-struct RunResult {
-  int polls = 0;
-  double seconds = 0, cpu_seconds = 0;
-  int64_t log_lines = 0;
-  std::map<std::string, int64_t> statuses;  // SVRTrig Status -> rows
-  std::string sample_failure;
-  bool drained = false;
-  std::vector<LocalDateTime> tick_times;  // the clock of each tick
-};
-
-// The demo's service row (processing from 00:00:00 to 23:59:59) with the
-// given main interval and, when the shape has one, the online-store
-// application as the service's own.
-void SetServiceRow(const EmbeddedSuite& suite, const SuiteShape& shape, int main_interval_seconds) {
-  const std::string service = fmt::format(
-      "UPDATE vcServices SET [StartTime] = '00:00:00', [EndTime] = '23:59:59', [RunInterval0] = {}{} "
-      "WHERE [DefCO] = '{}' AND [DefBranch] = '{}'",
-      main_interval_seconds, shape.store_link ? ", [AppType] = 'WC', [AppActive] = 'Y', [AppID] = 1" : "", shape.co,
-      shape.branch);
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(suite.Path(suite.common).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, service.c_str(), nullptr, nullptr, nullptr);
-  const bool changed = rc == SQLITE_OK && sqlite3_changes(db) == 1;
-  const std::string error = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
-  sqlite3_close(db);
-  if (!changed) throw std::runtime_error("the service row of " + suite.common + ": " + error);
-}
-
-// Runs the branch server's own cycle, as the unattended runner does, on the
-// suite: start-up from the settings file and the service row, Start, then
-// main-timer ticks with the clock moved to each tick's due time, until a
-// poll finds the queue empty. Only the ticks are timed and recorded.
+// The branch server's cycle on the suite of `shape`: 200 rows per poll, and
+// a few spare polls for rows an escaped error sends back. With `tick_marks`
+// the statement log marks where each tick ended.
 RunResult RunQueue(const EmbeddedSuite& suite, const SuiteShape& shape, StatementRecorder* recorder, std::FILE* log,
                    StatementLog* tick_marks = nullptr) {
-  ManualClock clock(BenchNow());
-  Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
-  if (st.ok()) st = WriteDemoSettingsFile(suite);
-  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
-  if (shape.store_link) SetServiceRow(suite, shape, 10);
-  BenchUi ui(log);
-  Context ctx(clock, ui);
-  CycleConfig config;
-  config.machine = {suite.Path("branch-server"), kMacAddress, kComputerName};
-  config.settings_path = suite.Path(kDemoSettingsFile);
-  config.escaped_errors = EscapedErrors::kLogAndContinue;
-  TfrmVBIS000 form(ctx, config);
-  form.FormShow({shape.co, shape.branch});
-  if (!form.StartupDone() || ui.boxes) throw std::runtime_error("the branch server did not start up on the suite");
-  form.btnStartClick();
-  ctx.data.SetRecorder(recorder);
-
-  RunResult r;
-  // 200 rows per poll; a few spare polls for rows an escaped error sends back.
-  const int max_polls = shape.items / 200 + 10;
-  const auto t0 = SteadyClock::now();
-  const double cpu0 = platform::ProcessCpuSeconds();
-  while (r.polls < max_polls && form.MainTimer.enabled()) {
-    ui.empty = false;
-    ++r.polls;
-    clock.Set(LocalDateTime::FromSerialSeconds(form.MainTimer.due_ms() / 1000));
-    r.tick_times.push_back(clock.Now());
-    if (form.MainTimerTimer() != TfrmVBIS000::Tick::kRan) std::fprintf(stderr, "stock_bench: a tick did not run\n");
-    if (tick_marks != nullptr) tick_marks->MarkTickEnd();
-    if (ui.empty) { r.drained = true; break; }
-  }
-  r.seconds = Since(t0);
-  r.cpu_seconds = platform::ProcessCpuSeconds() - cpu0;
-  r.log_lines = ui.lines;
-  ctx.data.SetRecorder(nullptr);
-  form.btnStopClick();
-  form.FormClose();
-
-  // The outcome on the HQ rows.
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(suite.Path(suite.hq).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT Status, COUNT(*) FROM SVRTrig GROUP BY Status", -1, &st, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        r.statuses[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
-      }
-    }
-    sqlite3_finalize(st);
-    if (sqlite3_prepare_v2(db, "SELECT TxTp, ReturnMsg FROM SVRTrig WHERE Status NOT IN ('0','9') ORDER BY RecID LIMIT 1",
-                           -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-      r.sample_failure = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ": " +
-                         reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return r;
-}
-
-std::string Outcome(const RunResult& r) {
-  std::string s;
-  for (const auto& [status, n] : r.statuses) s += fmt::format("{}\"{}\" x {}", s.empty() ? "" : ", ", status, n);
-  if (!r.sample_failure.empty()) {
-    std::string msg = r.sample_failure;
-    for (char& c : msg) if (c == '\r' || c == '\n') c = ' ';
-    s += "; first failure: " + msg;
-  }
-  return s;
+  RunSetup setup;
+  setup.co = shape.co;
+  setup.branch = shape.branch;
+  setup.store_link = shape.store_link;
+  setup.max_polls = shape.items / 200 + 10;
+  setup.recorder = recorder;
+  setup.log = log;
+  if (tick_marks != nullptr) setup.after_tick = [tick_marks] { tick_marks->MarkTickEnd(); };
+  return RunQueue(suite, setup);
 }
 
 // The lean program's run of the queue of `copy` (the suite as it was before
@@ -277,13 +165,6 @@ bool CheckLimit(const EmbeddedSuite& run_suite, const EmbeddedSuite& copy) {
   return equal;
 }
 
-void CopySuite(const EmbeddedSuite& suite, const std::string& to) {
-  fs::create_directories(to);
-  for (const std::string* f : {&suite.common, &suite.hq, &suite.branch, &suite.hq_pin, &suite.branch_pin}) {
-    fs::copy_file(suite.Path(*f), fs::path(to) / *f, fs::copy_options::overwrite_existing);
-  }
-}
-
 std::string ShapeText(const SuiteShape& s) {
   return fmt::format("{} items at HQ ({}% kits, {}% size items, {} prices each, {}% with a picture), {}% already at "
                      "the branch, {}% STKMSD, parameter 134 {}{}",
@@ -307,7 +188,7 @@ int GenerateOnly(const Options& o) {
   Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
   if (st.ok()) st = WriteDemoSettingsFile(suite);
   if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
-  SetServiceRow(suite, o.shape, 1);
+  SetServiceRow(suite, o.shape.co, o.shape.branch, 1, o.shape.store_link);
   std::printf("stock_bench: %s; generated in %.1f s in %s\n  %s --headless --once --settings %s %s %s\n",
               ShapeText(o.shape).c_str(), Since(t0), o.generate_only.c_str(), "branch-server",
               suite.Path(kDemoSettingsFile).c_str(), o.shape.co.c_str(), o.shape.branch.c_str());
