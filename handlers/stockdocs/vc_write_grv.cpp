@@ -168,15 +168,21 @@ bool TWriteGRV::CreateNow() {
     updater.upd_CancelTransaction();
     return false;
   };
+  // The earlier copy's deletes go as one command, then each table's rows as
+  // one command: a voucher is a handful of round trips, not one per row.
+  std::string deletes;
+  for (const GrvTable& t : kTables) {
+    deletes += (deletes.empty() ? "" : " ;\r\n") + std::string("DELETE FROM ") + t.name + key + " AND GRVNO = " +
+               QuotedStr(grv_docno);
+  }
+  if (!updater.upd_BatchSql(deletes)) return fail("Error removing the earlier copy of the voucher : ");
   for (size_t i = 0; i < std::size(kTables); ++i) {
     const GrvTable& t = kTables[i];
-    if (!updater.upd_BatchSql(std::string("DELETE FROM ") + t.name + key + " AND GRVNO = " + QuotedStr(grv_docno))) {
-      return fail(std::string("Error removing the earlier copy from ") + t.name + " : ");
-    }
     const size_t rows = t.first_row_only ? std::min<size_t>(1, read[i].size()) : read[i].size();
-    for (size_t r = 0; r < rows; ++r) {
-      if (!updater.upd_BatchSql(Insert(t, read[i], r))) return fail(std::string("Error writing ") + t.name + " : ");
-    }
+    std::string inserts;
+    // (A row's insert ends in a comment: the separator starts a line of its own.)
+    for (size_t r = 0; r < rows; ++r) inserts += (inserts.empty() ? "" : "\r\n;\r\n") + Insert(t, read[i], r);
+    if (!inserts.empty() && !updater.upd_BatchSql(inserts)) return fail(std::string("Error writing ") + t.name + " : ");
   }
   if (!updater.upd_CompleteTransaction()) return fail("Error committing the voucher : ");
   message = "Create GRV Record";
