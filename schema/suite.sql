@@ -436,6 +436,7 @@ CREATE TABLE [dbo].[DOCHeader] (
 );
 CREATE INDEX [IX_DOCHeader_Date] ON [dbo].[DOCHeader] ([CO], [Branch], [TranDate]);
 CREATE INDEX [IX_DOCHeader_Doc] ON [dbo].[DOCHeader] ([CO], [SourceBranch], [TxTp], [DocNo]);
+CREATE INDEX [IX_DOCHeader_Branch] ON [dbo].[DOCHeader] ([CO], [Branch], [TxTp], [DocNo]);
 
 -- ===================================================================== stock
 
@@ -4111,6 +4112,7 @@ CREATE TABLE [dbo].[DOCDetails] (
     [POReqQty] float NOT NULL DEFAULT 0
 );
 CREATE INDEX [IX_DOCDetails_Key] ON [dbo].[DOCDetails] ([CO], [Branch], [TxTp], [TillNo], [DocNo]);
+CREATE INDEX [IX_DOCDetails_Doc] ON [dbo].[DOCDetails] ([CO], [Branch], [TxTp], [DocNo]);
 
 -- ORDDetails: document lines.
 CREATE TABLE [dbo].[ORDDetails] (
@@ -4744,6 +4746,7 @@ CREATE TABLE [dbo].[DOCPayments] (
     [BPNumber] varchar(100) NOT NULL DEFAULT ''
 );
 CREATE INDEX [IX_DOCPayments_Key] ON [dbo].[DOCPayments] ([CO], [Branch], [TxTp], [TillNo], [DocNo]);
+CREATE INDEX [IX_DOCPayments_Doc] ON [dbo].[DOCPayments] ([CO], [Branch], [TxTp], [DocNo]);
 
 -- TempPayments: document tender lines.
 CREATE TABLE [dbo].[TempPayments] (
