@@ -55,6 +55,7 @@ class Cycle : public ::testing::Test {
     config.machine = {dir.File("branch-server"), "00-1A-2B-3C-4D-5E", "TESTPC"};
     config.settings_path = dir.File(kDemoSettingsFile);
     config.escaped_errors = escaped;
+    config.backlog_line = true;  // as the window has it
     return config;
   }
   TfrmVBIS000& Form(EscapedErrors escaped = EscapedErrors::kHalt, const std::string& trace_sql = {}) {

@@ -90,24 +90,28 @@ Status ReadBacklog(Context& ctx, const LocalDateTime& now, Backlog* out, size_t 
   const std::string queue = Queue(ctx);
   auto& hq = ctx.data.RemoteDB;
 
-  // Pending, by type, with each type's oldest row.
-  RowSet rows;
+  // Pending, by type, with each type's oldest row (read together).
+  const std::string pending = queue + " AND [Status] = '0'";
+  RowSet rows, first;
   Status s = ReadRows(hq,
                       "SELECT [TxTp], COUNT(*) AS [Rows], MIN([RecID]) AS [FirstRecID] FROM SVRTrig WITH (NOLOCK)" +
-                          queue + " AND [Status] = '0' GROUP BY [TxTp] ORDER BY [TxTp]",
+                          pending + " GROUP BY [TxTp] ORDER BY [TxTp]",
                       &rows);
+  if (s.ok() && !rows.empty()) {
+    s = ReadRows(hq,
+                 "SELECT [RecID], [CreateDate], [CreateTime] FROM SVRTrig WITH (NOLOCK) WHERE [RecID] IN (SELECT "
+                 "MIN([RecID]) FROM SVRTrig WITH (NOLOCK)" + pending + " GROUP BY [TxTp])",
+                 &first);
+  }
   if (!s.ok()) return s;
   for (size_t r = 0; r < rows.size(); ++r) {
     Backlog::Pending p;
     p.txtp = rows.At(r, "TxTp").AsText();
     p.rows = rows.At(r, "Rows").AsInt();
-    RowSet first;
-    s = ReadRows(hq, "SELECT [CreateDate], [CreateTime] FROM SVRTrig WITH (NOLOCK) WHERE [RecID] = " +
-                         QuotedStr(rows.At(r, "FirstRecID").AsText()),
-                 &first);
-    if (!s.ok()) return s;
-    if (!first.empty()) {
-      p.oldest = Trim(first.At(0, "CreateDate").AsText() + " " + first.At(0, "CreateTime").AsText());
+    const int64_t first_id = rows.At(r, "FirstRecID").AsInt();
+    for (size_t f = 0; f < first.size(); ++f) {
+      if (first.At(f, "RecID").AsInt() != first_id) continue;
+      p.oldest = Trim(first.At(f, "CreateDate").AsText() + " " + first.At(f, "CreateTime").AsText());
       LocalDateTime created;
       if (ParseDateTime(p.oldest, &created)) {
         p.oldest_age_s = std::max<int64_t>(0, now.SerialSeconds() - created.SerialSeconds());

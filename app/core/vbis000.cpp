@@ -318,9 +318,11 @@ Status TfrmVBIS000::RunTickBody() {
   // 10. Poll and dispatch; whatever goes wrong there is logged there.
   sc_ReadTriggers(ctx_, RuleTable());
   // What is left in the queue, for the window.
-  Backlog summary;
-  const Status b = ReadBacklogSummary(ctx_, &summary);
-  backlog_line_ = b.ok() ? bs::BacklogLine(summary) : "Pending at HQ: not known (" + b.message() + ")";
+  if (config_.backlog_line) {
+    Backlog summary;
+    const Status b = ReadBacklogSummary(ctx_, &summary);
+    backlog_line_ = b.ok() ? bs::BacklogLine(summary) : "Pending at HQ: not known (" + b.message() + ")";
+  }
   // 11. The periodic stock trigger, on full date-times so that a period
   // reaching past midnight still comes due.
   if (stkbdt_period_ != 0) {

@@ -62,6 +62,9 @@ struct CycleConfig {
   // key decides (no key: no trace).
   std::string trace_sql;
   EscapedErrors escaped_errors = EscapedErrors::kHalt;
+  // A window shows the queue's backlog line: it is read after every tick
+  // (two small reads at HQ); headless runs skip them.
+  bool backlog_line = false;
 };
 
 class TfrmVBIS000 {
@@ -106,7 +109,7 @@ class TfrmVBIS000 {
   // Status bar panels 0 to 2.
   std::string StatusPanel(int i) const;
   // The queue after the last tick: pending rows at HQ and the last failure
-  // (empty before the first tick).
+  // (empty before the first tick, and always without config.backlog_line).
   const std::string& BacklogLine() const { return backlog_line_; }
   bool StartEnabled() const { return state_ == State::kIdle; }
   bool StopEnabled() const { return true; }

@@ -36,6 +36,7 @@ void Mirror(QTimer& qt, const Timer& t) {
 MainWindow::MainWindow(const Clock& clock, CycleConfig config, std::function<void(const std::string&)> boxes)
     : boxes_(std::move(boxes)) {
   ctx_ = std::make_unique<Context>(clock, *this);
+  config.backlog_line = true;  // shown under the log
   form_ = std::make_unique<TfrmVBIS000>(*ctx_, std::move(config));
 
   setWindowTitle(TfrmVBIS000::kCaption);

@@ -19,6 +19,12 @@ bool RefuseDocument(Context& ctx, const std::string& text) {
   return Fail(ctx, text);
 }
 
+bool BranchSellsOnline(const Context& ctx) { return Trim(ctx.Online) == "Y"; }
+
+bool OfflineTillsWanted(Context& ctx) {
+  return GetModuleParameter(ctx, ctx.DefCO(), ctx.DefBranch(), "", "134") == "Y";
+}
+
 bool RefuseTrigger(Context& ctx, const std::string& text) {
   ctx.trig.Status = "2";
   ctx.RefusedData = true;

@@ -21,6 +21,12 @@ Status ReadRows(std::unique_ptr<Connection>& conn, std::string_view sql, RowSet*
 // error text (logged), false.
 bool RefuseDocument(Context& ctx, const std::string& text);
 
+// The branch sells online (SysBranch.Online "Y"): changes queue notices
+// for the online store.
+bool BranchSellsOnline(const Context& ctx);
+// System parameter 134 "Y": changes are handed to the offline tills.
+bool OfflineTillsWanted(Context& ctx);
+
 // A refusal of the trigger row's own data (a field that is no number, an
 // item the branch lacks): the trigger status "2", `text` as the row's
 // message in place of the rule's failure text (logged), false.

@@ -1,6 +1,7 @@
 #include "handlers/pos/pos_daily_stats.h"
 
 #include <string>
+#include <vector>
 
 #include "db/sql_literal.h"
 #include "db/sysgen.h"
@@ -90,19 +91,27 @@ bool Write(Context& ctx, const std::string& date, const PosDailySums& d) {
     sg_WriteLog(ctx, "SQL Error Readding : PosDailyStats : \r" + s.message());
     return false;
   }
+  // The sums as literals; a value no column can hold (not finite) is refused.
+  LiteralWriter lw;
+  std::vector<std::string> values;
+  for (const auto& [column, field] : kColumns) values.push_back(lw.Number(d.*field, column));
+  if (!lw.ok()) {
+    sg_WriteLog(ctx, "[POSDailyStats] " + lw.error());
+    return false;
+  }
   std::string sql;
   if (found.empty()) {
     std::string columns = "[CO], [Branch], [TranDate], [TranTime]";
-    std::string values = QuotedStr(ctx.DefCO()) + "," + QuotedStr(ctx.DefBranch()) + "," + QuotedStr(date) + "," +
-                         QuotedStr(time);
-    for (const auto& [column, field] : kColumns) {
-      columns += std::string(", [") + column + "]";
-      values += "," + QuotedStr(FormatDouble(d.*field));
+    std::string row = QuotedStr(ctx.DefCO()) + "," + QuotedStr(ctx.DefBranch()) + "," + QuotedStr(date) + "," +
+                      QuotedStr(time);
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+      columns += std::string(", [") + kColumns[i].first + "]";
+      row += "," + values[i];
     }
-    sql = "INSERT INTO PosDailyStats ( " + columns + " ) VALUES ( " + values + ")";
+    sql = "INSERT INTO PosDailyStats ( " + columns + " ) VALUES ( " + row + ")";
   } else {
     sql = "UPDATE PosDailyStats SET TranTime = " + QuotedStr(time);
-    for (const auto& [column, field] : kColumns) sql += std::string(",") + column + " = " + QuotedStr(FormatDouble(d.*field));
+    for (size_t i = 0; i < std::size(kColumns); ++i) sql += std::string(",") + kColumns[i].first + " = " + values[i];
     sql += " WHERE RecID = " + QuotedStr(found.At(0, "RECID").AsText());
   }
   sg_AddSQL(ctx, sql);

@@ -134,8 +134,6 @@ std::string Stamps(Context& ctx) {
          "," + " [DTOUser] = " + QuotedStr(ctx.ServerUser) + "," + " [DTOMacID] = " + QuotedStr(ctx.ComputerName);
 }
 
-std::string Number(double v) { return QuotedStr(FormatDouble(v)); }
-
 }  // namespace
 
 bool sysbrdsp_Process(Context& ctx) {
@@ -172,8 +170,10 @@ bool sysbrdsp_Process(Context& ctx) {
     sg_AddSQL(ctx, header.ReturnSQL());
   }
   if (!own_lines.empty()) {
-    sg_AddSQL(ctx, "UPDATE DocDetails SET  [DispatchBalance] = " +
-                       Number(own_lines.At(0, "DispatchBalance").AsFloat() + *qty) + " WHERE [CO] = " +
+    LiteralWriter lw;
+    const std::string balance = lw.Number(own_lines.At(0, "DispatchBalance").AsFloat() + *qty, "DispatchBalance");
+    if (!lw.ok()) return Fail(ctx, "[SysBRDispatch] " + lw.error());
+    sg_AddSQL(ctx, "UPDATE DocDetails SET  [DispatchBalance] = " + balance + " WHERE [CO] = " +
                        QuotedStr(t.CO) + " AND [SourceBranch] = " + QuotedStr(t.Description1) +
                        " AND [StockCode] = " + QuotedStr(t.StockCode) + " AND [DocNo] = " + QuotedStr(t.DocNo));
   } else {
@@ -258,6 +258,10 @@ bool sysbddspr_Process(Context& ctx) {
     return false;
   }
   const double q = own_line.At(0, "Quantity").AsFloat();
+  LiteralWriter lw;
+  const std::string qty = lw.Number(q, "Quantity");
+  const std::string br_onhand = lw.Number(line.At(0, "BROnhand").AsFloat(), "BROnhand");
+  if (!lw.ok()) return Fail(ctx, "[SysBRDispatch] " + lw.error());
   RowSet info;
   if (!Get_Stock_Info(ctx, t.Branch, &info)) return false;
 
@@ -297,21 +301,20 @@ bool sysbddspr_Process(Context& ctx) {
   sg_ClearBatch(ctx, 1);
   BatchGuard guard(ctx.batch1);
   sg_AddSQL(ctx, "UPDATE [DEBDispDet] SET [Quantity] = " + QuotedStr("0") + ",[DispatchQty] = " + QuotedStr("0") +
-                     ",[DispatchBalance] = " + Number(q) + own + where_item + " AND [DocNo] = " + QuotedStr(t.DocNo) +
+                     ",[DispatchBalance] = " + qty + own + where_item + " AND [DocNo] = " + QuotedStr(t.DocNo) +
                      " AND [DispatchNo] = " + QuotedStr(no));
   sg_AddSQL(ctx, "UPDATE [DEBBRDispHdr] SET " + Stamps(ctx) + ",[BRDispStatus] = " +
                      QuotedStr(request.At(0, "BRDispStatus").AsText()) + own + " AND [DocNo] = " +
                      QuotedStr(t.DocNo) + " AND [DispatchNo] = " + QuotedStr(no));
   sg_AddSQL(ctx, "UPDATE [DEBBRDispDet] SET [DispatchQty] =  " + QuotedStr("0") +
-                     ",[DispatchBalance] = [DispatchBalance] + " + Number(q) + ",[BROnhand] = " +
-                     Number(line.At(0, "BROnhand").AsFloat()) + ",[BRDispatchNo] = " +
+                     ",[DispatchBalance] = [DispatchBalance] + " + qty + ",[BROnhand] = " + br_onhand + ",[BRDispatchNo] = " +
                      QuotedStr(std::to_string(line.At(0, "BRDispatchNo").AsInt())) + ",[BRDispDate] = " +
                      QuotedStr(line.At(0, "BRDispDate").AsText()) + ",[BRDispStatus] = " +
                      QuotedStr(line.At(0, "BRDispStatus").AsText()) + ",[BRDispNotes] = " +
                      QuotedStr(line.At(0, "BRDispNotes").AsText()) + own + where_item + " AND [DispatchNo] = " +
                      QuotedStr(no));
-  sg_AddSQL(ctx, "UPDATE [DOCDetails] SET [DispatchQty] = [DispatchQty] - " + Number(q) +
-                     ",[DispatchBalance] = [DispatchBalance] + " + Number(q) + own + " AND [DocNo] = " +
+  sg_AddSQL(ctx, "UPDATE [DOCDetails] SET [DispatchQty] = [DispatchQty] - " + qty +
+                     ",[DispatchBalance] = [DispatchBalance] + " + qty + own + " AND [DocNo] = " +
                      QuotedStr(t.DocNo) + where_item);
   sg_AddSQL(ctx, "UPDATE [DEBDispInv] SET  [Status] = " + QuotedStr("P") + "," + Stamps(ctx) + ", [Comment] = " +
                      QuotedStr("Partial status auto-refresh: Some items on the invoice were returned or dispatched.") +
@@ -356,8 +359,8 @@ bool sysbddspr_Process(Context& ctx) {
                                    {"DTOUser", Value::Text(ctx.ServerUser)},
                                    {"DTOMacID", Value::Text(ctx.ComputerName)}});
   if (!AddCopyOf(ctx, kStockTxanCopy, txan)) return false;
-  sg_AddSQL(ctx, "UPDATE STKBalance SET  [Onhand] = [Onhand] - " + Number(q) + ", [Dispatch] = [Dispatch] + " +
-                     Number(q) + ", [LastInvoiceNo] = " + QuotedStr(t.DocNo) + ", [LastQuantity] = " + Number(q) +
+  sg_AddSQL(ctx, "UPDATE STKBalance SET  [Onhand] = [Onhand] - " + qty + ", [Dispatch] = [Dispatch] + " + qty +
+                     ", [LastInvoiceNo] = " + QuotedStr(t.DocNo) + ", [LastQuantity] = " + qty +
                      "," + Stamps(ctx) + " WHERE [CO] = " + QuotedStr(t.CO) + " AND [Branch] = " +
                      QuotedStr(t.Branch) + where_item + " AND [WH] = " + QuotedStr(wh));
   guard.Keep();

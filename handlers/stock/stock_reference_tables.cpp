@@ -3,6 +3,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/common/handler_steps.h"
 #include "records/stk_columns.h"
 #include "records/vt_online_svr_trig.h"
 #include "records/vt_sys_audit.h"
@@ -17,8 +18,6 @@ constexpr KeyValue kDoc = KeyTrigger(&TriggerRow::DocNo);
 constexpr CopyKey kCompany[] = {{"CO", kKeyDefCO}};
 constexpr CopyKey kItem[] = {{"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"StockCode", kSC}, {"LinkCode", kLC}};
 
-// Whether the branch sells online (SysBranch.Online).
-bool BranchOnline(const Context& ctx) { return Trim(ctx.Online) == "Y"; }
 
 // The online store's notice of a variant change: its own batch, run at
 // once; neither a notice that cannot be built nor a failed run changes the
@@ -216,7 +215,7 @@ bool stkpkg_Process(Context& ctx) { return RunCopy(ctx, {&kPackages}); }
 
 bool stkvr_Process(Context& ctx) {
   if (!RunCopy(ctx, {&kVariants})) return false;
-  if (BranchOnline(ctx)) NotifyOnlineStore(ctx, {.mac_address = true});
+  if (BranchSellsOnline(ctx)) NotifyOnlineStore(ctx, {.mac_address = true});
   return true;
 }
 
@@ -230,7 +229,7 @@ bool stkvx_Process(Context& ctx) {
     return RunCopy(ctx, {&header, &lines});
   }
   if (!RunCopy(ctx, {&kPromoHeader, &kPromoLines})) return false;
-  if (BranchOnline(ctx)) NotifyOnlineStore(ctx, {.stock = false, .doc_no = true, .mac_address = true});
+  if (BranchSellsOnline(ctx)) NotifyOnlineStore(ctx, {.stock = false, .doc_no = true, .mac_address = true});
   return true;
 }
 

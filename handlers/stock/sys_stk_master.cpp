@@ -8,11 +8,11 @@
 
 #include "db/sysgen.h"
 #include "db/text.h"
-#include "handlers/stock/sys_stk_calc_kit_costs.h"
-#include "handlers/stock/sys_stk_online_data.h"
 #include "db/sql_literal.h"
 #include "handlers/common/copy_plan.h"
 #include "handlers/common/handler_steps.h"
+#include "handlers/stock/sys_stk_calc_kit_costs.h"
+#include "handlers/stock/sys_stk_online_data.h"
 #include "records/stk_columns.h"
 #include "records/vt_online_svr_trig.h"
 #include "records/vt_stk_master.h"
@@ -205,7 +205,7 @@ bool stkms_Process(Context& ctx) {
   if (!stkms_EnsureBalance(ctx, w)) return false;
   if (!stkms_UploadImage(ctx, w)) return false;
 
-  if (GetModuleParameter(ctx, ctx.DefCO(), ctx.DefBranch(), "", "134") == "Y") {
+  if (OfflineTillsWanted(ctx)) {
     otltrig_Reset(ctx);
     ctx.otl.Company = ctx.DefCO();
     ctx.otl.Branch = ctx.DefBranch();

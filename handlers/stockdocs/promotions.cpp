@@ -5,6 +5,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/common/handler_steps.h"
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "records/promo_columns.h"
 #include "records/vt_online_svr_trig.h"
@@ -38,12 +39,6 @@ const CopyPlan kContractSuppliers = ContractTable(STKCPRSupplierColumns, "SQL Er
 const CopyPlan kContractGroups = ContractTable(STKCPRGroupColumns, "SQL Error Reading STKCPRGroup: {}");
 const CopyPlan* const kContract[] = {&kContractHeader,   &kContractLines,     &kContractDebtors,
                                      &kContractVIPCats,  &kContractSuppliers, &kContractGroups};
-
-bool BranchOnline(const Context& ctx) { return Trim(ctx.Online) == "Y"; }
-
-bool OfflineTillsWanted(Context& ctx) {
-  return GetModuleParameter(ctx, ctx.DefCO(), ctx.DefBranch(), "", "134") == "Y";
-}
 
 // Tells the offline tills of a promotion; a failure is logged by the
 // fan-out and does not change the trigger's outcome.
@@ -145,7 +140,7 @@ bool stkxa_Process(Context& ctx) {
     if (!copy) plan.mode = CopyMode::kDeleteOnly;
     if (!AddCopyOf(ctx, plan, hq[i])) return false;
   }
-  const bool online = BranchOnline(ctx);
+  const bool online = BranchSellsOnline(ctx);
   if (online) stkxa_OnlineTrig(ctx, "STKXAD");
   if (copy && online) stkxa_OnlineTrig(ctx, "STKXAA");
   guard.Keep();
