@@ -125,7 +125,7 @@ const std::vector<Rule> kRules = {
     {72, {"CRDGRP"}, FIRST, 6, PL, crdgrp_Process, nullptr, TEXT("ERROR - Creditors : Groups NOT processed : " + SC)},
     {73, {"CRDCT"}, FIRST, 5, PL, crdct_Process, nullptr,
      TEXT("ERROR - Creditors : Claim Types/Reasons NOT processed : " + SC)},
-    {74, {"CRDRB"}, FIRST, 5, PL, crdrb_Process, nullptr, nullptr},
+    {74, {"CRDRB"}, FIRST, 5, PL, crdrb_Process, nullptr, TEXT(c.RebateCodeError)},
     {75, {"CRDXA"}, FIRST, 5, PL, crdxa_Process, nullptr, nullptr},
     {76, {"CRDSR"}, FIRST, 5, PL, crdsr_Process, nullptr,
      TEXT("ERROR - Creditors : Statement Recon Reasons NOT processed : " + SC)},

@@ -235,17 +235,12 @@ TEST_F(KitTest, ReplaceWritesHqRowsWithKeyValuesAndKinds) {
   EXPECT_EQ(Lines("branch", "SELECT StockCode, LinkCode, Seq, SizeCode, Quantity FROM STKMstSizes ORDER BY RecID"),
             (std::vector<std::string>{"CAP|x|0|KEPT|0", "TEE|1|1|S|1.5", "TEE|2|2|M|1.5"}));
 
-  // Copied as HQ holds them: the key columns keep HQ's spelling, not the
-  // trigger's.
+  // Copied as HQ holds them: a key in other letters finds HQ's rows and
+  // the branch's, and the rows keep HQ's spelling, not the trigger's.
   c().trig.StockCode = "tee";
-  const CopyPlan as_read{.columns = STKMstSizesColumns, .keys = kSizeKeys, .order_by = "[Seq]",
-                         .key_columns = KeyColumns::kAsRead};
-  ASSERT_TRUE(RunCopy(c(), {&as_read}));
-  EXPECT_EQ(Lines("branch", "SELECT StockCode, SizeCode FROM STKMstSizes WHERE SizeCode <> 'KEPT' ORDER BY RecID"),
-            (std::vector<std::string>{"TEE|S", "TEE|M"}));
   ASSERT_TRUE(RunCopy(c(), {&plan}));
   EXPECT_EQ(Lines("branch", "SELECT StockCode, SizeCode FROM STKMstSizes WHERE SizeCode <> 'KEPT' ORDER BY RecID"),
-            (std::vector<std::string>{"tee|S", "tee|M"}));
+            (std::vector<std::string>{"TEE|S", "TEE|M"}));
 
   // Delete only: the key's rows go, HQ is not asked.
   const CopyPlan remove{.columns = STKMstSizesColumns, .keys = kSizeKeys, .mode = CopyMode::kDeleteOnly,

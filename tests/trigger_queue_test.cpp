@@ -104,7 +104,7 @@ const ExpectedRule kExpectedRules[] = {
     {71, "CRDCA", 'F', 5, 'P', "ERROR - Creditors : Category NOT processed : S1"},
     {72, "CRDGRP", 'F', 6, 'P', "ERROR - Creditors : Groups NOT processed : S1"},
     {73, "CRDCT", 'F', 5, 'P', "ERROR - Creditors : Claim Types/Reasons NOT processed : S1"},
-    {74, "CRDRB", 'F', 5, 'P', nullptr},
+    {74, "CRDRB", 'F', 5, 'P', ""},
     {75, "CRDXA", 'F', 5, 'P', nullptr},
     {76, "CRDSR", 'F', 5, 'P', "ERROR - Creditors : Statement Recon Reasons NOT processed : S1"},
     {77, "CRDRS", 'F', 5, 'P', "ERROR - For Scale Rebates : T1"},

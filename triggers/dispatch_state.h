@@ -35,6 +35,11 @@ struct DispatchState {
   // item the branch lacks): its last error text is the row's message, not
   // the rule's failure text. Cleared for every row.
   bool RefusedData = false;
+  // The rebate-code member's own failure text, the row's message when it
+  // fails: its reason for a missing or unreadable HQ table, empty when the
+  // branch write failed (the batch's reason is then in the last error text
+  // and SQLError.TXT).
+  std::string RebateCodeError;
   JournalState journal = JournalState::kUnknown;
   // Rows the last poll read (at most 200); 0 when it read none or failed.
   size_t LastPollRows = 0;

@@ -70,20 +70,26 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
       case RuleStep::kPlain:
         for (Handler h : {rule.first, rule.second}) {
           if (h == nullptr || escaped) continue;
+          const bool had_status = !ctx.trig.Status.empty();
           if (!Run(ctx, h, &escaped)) {
             ctx.trig.Status = "2";
             message = (rule.failure != nullptr && !escaped && !ctx.RefusedData) ? rule.failure(ctx) : ctx.LastError;
+          } else if (!had_status && ctx.trig.Status == "9") {
+            // The handler reported its own success ("Successfully
+            // Processed!"): its text is the row's message.
+            message = ctx.LastError;
           }
         }
         break;
       case RuleStep::kDocUpload: {
         bool ok = Run(ctx, rule.first, &escaped);
         if (ok) ok = Run(ctx, rule.second, &escaped);
-        if (!ok) {
-          message = ctx.LastError;
-          // A document that failed is never reported as processed.
-          if (ctx.trig.Status.empty() || escaped) ctx.trig.Status = escaped ? "2" : "5";
-        }
+        // The handler's own text, on success too ("Transactions
+        // Successfull", "Successfully Processed!"); a handler that left no
+        // status gets "Transaction Successful" after the rules.
+        message = ctx.LastError;
+        // A document that failed is never reported as processed.
+        if (!ok && (ctx.trig.Status.empty() || escaped)) ctx.trig.Status = escaped ? "2" : "5";
         break;
       }
       case RuleStep::kDocSelf: {

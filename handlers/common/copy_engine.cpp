@@ -101,6 +101,9 @@ class PlanWriter {
     }
     for (const FixedColumn& c : plan_.fixed) {
       if (table_.FindColumn(c.column) < 0) return Fail(ctx_, where + "no column " + c.column);
+      if (c.value == nullptr && c.source.from == KeyValue::From::kArg && c.source.arg >= args_.size()) {
+        return Fail(ctx_, where + "no value given for column " + c.column);
+      }
     }
     return true;
   }
@@ -120,16 +123,9 @@ class PlanWriter {
     auto& hq = ctx_.data.RemoteDB;
     const Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Query(sql, &own_);
     if (!s.ok()) return Fail(ctx_, PlanText(ctx_, plan_.read_error, hq_table, s.message()));
-    if (own_.rows.empty() && plan_.not_found != nullptr) {
-      if (!plan_.no_rows_empties) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
-      no_rows_ = PlanText(ctx_, plan_.not_found, hq_table);
-    }
+    if (own_.rows.empty() && plan_.not_found != nullptr) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
     return true;
   }
-
-  // The plan's no-row text when HQ had no row and the branch rows are to be
-  // emptied all the same; empty otherwise.
-  const std::string& no_rows() const { return no_rows_; }
 
   // The rows read, for a handler that works with them too.
   RowSet& rows() { return own_; }
@@ -176,9 +172,9 @@ class PlanWriter {
       const char* column = table_[f].column;
       if (column == nullptr) continue;
       source_[f] = hq_->Find(column);
-      const bool as_read = plan_.key_columns == KeyColumns::kAsRead && source_[f] >= 0;
+      // HQ matched the key without regard to case: its own spelling is kept.
       for (const CopyKey& k : plan_.keys) {
-        if (!as_read && EqualsNoCase(k.column, column)) key_[f] = KeyText(ctx_, k.value, args_);
+        if (source_[f] < 0 && EqualsNoCase(k.column, column)) key_[f] = KeyText(ctx_, k.value, args_);
       }
       if (plan_.stamp == Stamp::kOwn && IsStampColumn(column)) key_[f] = OwnStamp(column);
       for (const FixedColumn& c : plan_.fixed) {
@@ -243,7 +239,6 @@ class PlanWriter {
   const CopyPlan& plan_;
   const ColumnTable& table_;
   std::span<const std::string> args_;
-  std::string no_rows_;
   RowSet own_;                 // the rows this writer read
   const RowSet* hq_ = &own_;  // the rows it writes
   std::vector<const char*> match_;                // the columns an upsert finds the branch row by
@@ -256,7 +251,6 @@ struct PlanStatements {
   std::vector<std::string> statements;
   size_t rows = 0;
   size_t slice = 0;
-  std::string no_rows;  // the failure that follows the delete (no_rows_empties)
 };
 
 // Reads HQ for every plan without rows of its own (`rows[i]` null), then
@@ -280,7 +274,6 @@ bool Build(Context& ctx, std::span<const CopyPlan* const> plans, std::span<const
   for (size_t i = 0; i < writers.size(); ++i) {
     PlanStatements& ps = (*out)[i];
     ps.slice = plans[i]->slice;
-    ps.no_rows = writers[i].no_rows();
     if (!writers[i].Write(&ps.statements, &ps.rows)) return false;
   }
   return true;
@@ -306,11 +299,7 @@ bool Run(Context& ctx, const std::vector<PlanStatements>& built) {
       if (slice_full && k + 1 < ps.statements.size()) executions.emplace_back();
     }
   }
-  if (!sg_ExecSlices(ctx, executions)) return false;
-  for (const PlanStatements& ps : built) {
-    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);
-  }
-  return true;
+  return sg_ExecSlices(ctx, executions);
 }
 
 }  // namespace
@@ -330,9 +319,6 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
                std::span<const std::string> args) {
   std::vector<PlanStatements> built;
   if (!Build(ctx, plans, args, &built)) return false;
-  for (const PlanStatements& ps : built) {
-    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);  // only RunCopy empties the branch first
-  }
   for (PlanStatements& ps : built) {
     for (std::string& s : ps.statements) out->push_back(std::move(s));
   }
@@ -342,7 +328,6 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
 bool ReadCopy(Context& ctx, const CopyPlan& plan, RowSet* rows, std::span<const std::string> args) {
   PlanWriter w(ctx, plan, args);
   if (!w.Valid() || !w.Read()) return false;
-  if (!w.no_rows().empty()) return Fail(ctx, w.no_rows());
   *rows = std::move(w.rows());
   return true;
 }

@@ -18,19 +18,21 @@
 // HQ is read first ("SELECT * FROM <table> WITH (NOLOCK) WHERE <keys>"); when
 // a read fails nothing is touched and the step fails with the plan's read
 // error text, and so it does with the plan's no-row text when HQ has no row
-// and the plan needs one. A handler that needs HQ's rows for its own work
+// and the plan needs one: a copy that fails leaves the branch as it was. A handler that needs HQ's rows for its own work
 // too reads them once (ReadCopy, or a read of its own) and has the plan
 // write them (AddCopyOf). The statements of a copy travel together: AddCopy puts them
 // in the local batch after the handler's own statements (one transaction
 // with them), RunCopy runs them at once in one transaction of their own,
 // cut into several executions when the plan asks for slices.
 //
-// Values are written by the column's kind (db/sql_literal.h). Key columns
-// take the key's value (or, with KeyColumns::kAsRead, the HQ row's own);
-// fixed columns the plan's value;
-// with Stamp::kOwn the four stamp columns take the server's stamp; every
-// other column takes the HQ row's value (NULL is 0, false or the empty text)
-// or, when the plan reads no HQ row, the column list's default. A plan that
+// Values are written by the column's kind (db/sql_literal.h). Rows are
+// copied as HQ holds them: every column the HQ row has, key columns
+// included, takes the HQ row's value (NULL is 0, false or the empty text),
+// so a key given in other letters than HQ's is written in HQ's. Fixed
+// columns take the plan's value; with Stamp::kOwn the four stamp columns
+// take the server's stamp; a key column HQ's row lacks takes the key's
+// value; any other column, when the plan reads no HQ row, the column
+// list's default. A plan that
 // could not say what it means (no keys to delete by, an upsert without
 // columns to update, a column the list lacks) is refused before anything is
 // read.
@@ -73,12 +75,6 @@ struct CopyKey {
 
 enum class CopyMode { kReplace, kUpsert, kInsertOnly, kDeleteOnly };
 
-// What the key columns of a written row hold.
-enum class KeyColumns {
-  kKeyValues,  // the key's value (this server's company and branch, the trigger's code)
-  kAsRead,     // the HQ row's own value: the row is copied as HQ holds it
-};
-
 // A column the plan writes with one value, whatever HQ holds: `value`, or
 // when that is null the value `source` names (a trigger field, this
 // program's user ...).
@@ -103,12 +99,9 @@ struct CopyPlan {
   std::span<const CopyKey> keys = {};  // the conditions of the delete and of the HQ read
   CopyMode mode = CopyMode::kReplace;
   const char* read_error = "SQL Error Reading object \"{table}\". Details: {}";
-  // HQ has no row: the step fails with this text (null: nothing to copy is
-  // no failure).
+  // HQ has no row: the step fails with this text and touches nothing (null:
+  // nothing to copy is no failure).
   const char* not_found = nullptr;
-  // With not_found, RunCopy: the branch rows are still deleted, as HQ has
-  // none, before the step fails with the text.
-  bool no_rows_empties = false;
   const char* hq_table = nullptr;    // the table read at HQ; null: the branch table
   bool read_hq = true;               // false: one row of the column list's defaults
   bool nolock = true;                // read WITH (NOLOCK)
@@ -119,7 +112,6 @@ struct CopyPlan {
   std::span<const FixedColumn> fixed = {};     // columns written with the plan's value
   Stamp stamp = Stamp::kAsRead;
   size_t slice = 0;  // RunCopy: inserts per execution (0: all in one)
-  KeyColumns key_columns = KeyColumns::kKeyValues;
 };
 
 // " WHERE [c1] = 'v1' AND [c2] = 'v2'" for the keys, with values taken as

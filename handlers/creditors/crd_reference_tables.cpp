@@ -3,13 +3,14 @@
 #include <string>
 
 #include "db/sysgen.h"
+#include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/crd_columns.h"
 
 namespace bs {
 namespace {
 
-constexpr auto kAsRead = KeyColumns::kAsRead;
 
 // What HQ without rows means for a member.
 enum class NoRows {
@@ -55,7 +56,7 @@ constexpr const char* kTermUpdate[] = {"CALCSTART", "TERMFROMVALUE", "TERMFROMTY
                                        "DTODATE",   "DTOTIME",       "DTOUSER",      "DTOMACID", "SAPCODE"};
 const Member kTerms{{.columns = CRDTERMSColumns, .keys = kTermKey, .mode = CopyMode::kUpsert,
                      .read_error = "SQL ERROR - Reading CRDTERMS : {Account}\r{}", .nolock = false,
-                     .update = kTermUpdate, .key_columns = kAsRead},
+                     .update = kTermUpdate},
                     NoRows::kKeep, "CRDATD"};
 
 // One contact: served company, shared creditor branch, the trigger's
@@ -68,14 +69,14 @@ constexpr const char* kContactUpdate[] = {"DESIGNATION", "TELEPHONE", "CELLPHONE
                                           "DTODATE",     "DTOTIME",   "DTOUSER",   "DTOMACID"};
 const Member kContacts{{.columns = CRDCONTACTSColumns, .keys = kContactKey, .mode = CopyMode::kUpsert,
                         .read_error = "SQL Error Reading Source Table : CRDCONTACTS : {Account}\r{}", .nolock = false,
-                        .update = kContactUpdate, .key_columns = kAsRead},
+                        .update = kContactUpdate},
                        NoRows::kKeep, "CRDACD"};
 
 // Every scale row of one rebate number (Text1).
 constexpr CopyKey kScaleKey[] = {{"CO", kKeyDefCO}, {"RebateNo", KeyTrigger(&TriggerRow::Text1)}};
 const Member kScales{{.columns = CRDRebateScaleColumns, .keys = kScaleKey,
                       .read_error = "SQL Error Reading Source Table : CRDRebateScale : {}", .nolock = false,
-                      .order_by = "[RecID]", .key_columns = kAsRead},
+                      .order_by = "[RecID]"},
                      NoRows::kKeep, "CRDRSD"};
 
 // A creditor's purchasing data at this branch.
@@ -83,14 +84,13 @@ constexpr CopyKey kBranchInfoKey[] = {
     {"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"Account", KeyTrigger(&TriggerRow::Account)}};
 const Member kBranchInfo{{.columns = CrdBranchInfoColumns, .keys = kBranchInfoKey,
                           .read_error = "SQL ERROR - Reading Source CRDBranchInfo : {Account}\r{}",
-                          .hq_table = "CRDBranchInfo", .nolock = false, .key_columns = kAsRead},
+                          .hq_table = "CRDBranchInfo", .nolock = false},
                          NoRows::kEmpty, "CRDBRD"};
 
 // The company's rows of a reference table.
 constexpr Member CompanyTable(const ColumnTable& (*columns)(), const char* read_error, const char* hq_table,
                               NoRows no_rows) {
-  return {{.columns = columns, .keys = kCompany, .read_error = read_error, .hq_table = hq_table, .nolock = false,
-           .key_columns = kAsRead},
+  return {{.columns = columns, .keys = kCompany, .read_error = read_error, .hq_table = hq_table, .nolock = false},
           no_rows};
 }
 const Member kCategories = CompanyTable(CRDCategoryColumns, "SQL Error Reading Source Table : CRDCATEGORY : {}",
@@ -105,25 +105,22 @@ const Member kBuyers =
     CompanyTable(CrdBuyersColumns, "SQL Error Reading Source Table : CrdBuyers : {}", nullptr, NoRows::kEmpty);
 
 const CopyPlan kRebateCodes{.columns = CRDREBATECODEColumns, .keys = kCompany,
-                            .read_error = "SQL Error Reading CRDREBATECODE : {StockCode}\r{}", .nolock = false,
-                            .key_columns = kAsRead};
+                            .read_error = "SQL Error Reading CRDREBATECODE : {StockCode}\r{}", .nolock = false};
 
 const CopyPlan kHeadBuyers{.columns = CRDBuyerHdrColumns, .keys = kCompany,
-                           .read_error = "SQL Error Reading Source CRDBuyerHdr : {}", .nolock = false,
-                           .key_columns = kAsRead};
+                           .read_error = "SQL Error Reading Source CRDBuyerHdr : {}", .nolock = false};
 const CopyPlan kHeadBuyersBuyers{.columns = CrdBuyersOfHeadBuyerColumns, .keys = kCompany,
-                                 .read_error = "SQL Error Reading Source : CrdBuyers : {}", .nolock = false,
-                                 .key_columns = kAsRead};
+                                 .read_error = "SQL Error Reading Source : CrdBuyers : {}", .nolock = false};
 
 // The budgets of one year (DocNo), header and detail, written in executions
 // of 100 statements inside one transaction.
 constexpr CopyKey kBudgetKey[] = {{"CO", kKeyDefCO}, {"BudYear", KeyTrigger(&TriggerRow::DocNo)}};
 const CopyPlan kBudgetHeaders{.columns = CrdBudgetHdrColumns, .keys = kBudgetKey,
                               .read_error = "SQL Error Reading CRDBudgetHdr: {}", .hq_table = "CRDBudgetHdr",
-                              .nolock = false, .slice = 100, .key_columns = kAsRead};
+                              .nolock = false, .slice = 100};
 const CopyPlan kBudgetDetails{.columns = CrdBudgetDetlColumns, .keys = kBudgetKey,
                               .read_error = "SQL Error Reading CRDBudgetDetl: {}", .hq_table = "CRDBudgetDetl",
-                              .nolock = false, .slice = 100, .key_columns = kAsRead};
+                              .nolock = false, .slice = 100};
 
 // One rebate agreement (DocNo) of the trigger's account: HQ's header is
 // found by the sub-account too; the header and lines are replaced by
@@ -139,10 +136,9 @@ constexpr const char* kRebatePartError = "ASTA ERROR - Reading {table} : \rAccou
 const CopyPlan kRebateHeaderRead{.columns = CRDRebateMstColumns, .keys = kRebateHeaderSource,
                                  .mode = CopyMode::kInsertOnly,
                                  .read_error = "SQL Error Source Reading CRDRebateMst : \r{}", .nolock = false};
-const CopyPlan kRebateHeader{.columns = CRDRebateMstColumns, .keys = kRebateAccountKey, .key_columns = kAsRead};
+const CopyPlan kRebateHeader{.columns = CRDRebateMstColumns, .keys = kRebateAccountKey};
 constexpr CopyPlan RebatePart(const ColumnTable& (*columns)(), std::span<const CopyKey> keys) {
-  return {.columns = columns, .keys = keys, .read_error = kRebatePartError, .nolock = false, .order_by = "[RecID]",
-          .key_columns = kAsRead};
+  return {.columns = columns, .keys = keys, .read_error = kRebatePartError, .nolock = false, .order_by = "[RecID]"};
 }
 const CopyPlan kRebateLines = RebatePart(CRDRebateDetColumns, kRebateAccountKey);
 const CopyPlan kRebateBranches = RebatePart(CRDRebateBrchColumns, kRebateKey);
@@ -180,16 +176,17 @@ bool crdbuy_Process(Context& ctx) { return Copy(ctx, kBuyers); }
 bool crdrb_Process(Context& ctx) {
   // The member's own text is the trigger's reason: nothing of an earlier
   // trigger is left in it.
+  ctx.RebateCodeError.clear();
   sg_SetLastError(ctx, "");
   const std::string& code = ctx.trig.StockCode;
   RowSet hq;
   if (!ReadCopy(ctx, kRebateCodes, &hq)) {
-    sg_SetLastError(ctx, ("SQL Error reading CRDRebateCode :[" + ctx.DefCO() + "] - " + code).substr(0, 200));
+    ctx.RebateCodeError = Left("SQL Error reading CRDRebateCode :[" + ctx.DefCO() + "] - " + code, 200);
     return false;
   }
   if (hq.empty()) {
     sg_WriteLog(ctx, "[" + ctx.trig.TxTp + "] - Source Rebate Data not Found : " + code);
-    sg_SetLastError(ctx, "Source Rebate Not Found : [" + ctx.DefCO() + "] - " + code);
+    ctx.RebateCodeError = "Source Rebate Not Found : [" + ctx.DefCO() + "] - " + code;
     return false;
   }
   return RunCopyOf(ctx, {{&kRebateCodes, &hq}});
@@ -242,6 +239,30 @@ bool crdxa_Process(Context& ctx) {
 bool crdhby_Process(Context& ctx) {
   sg_SetLastError(ctx, "");
   return RunCopy(ctx, {&kHeadBuyers, &kHeadBuyersBuyers});
+}
+
+void CrdReferenceTablesCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"crd_reference_tables: kTerms", &kTerms.plan},
+                            {"crd_reference_tables: kContacts", &kContacts.plan},
+                            {"crd_reference_tables: kScales", &kScales.plan},
+                            {"crd_reference_tables: kBranchInfo", &kBranchInfo.plan},
+                            {"crd_reference_tables: kCategories", &kCategories.plan},
+                            {"crd_reference_tables: kGroups", &kGroups.plan},
+                            {"crd_reference_tables: kClaimReasons", &kClaimReasons.plan},
+                            {"crd_reference_tables: kStatementReasons", &kStatementReasons.plan},
+                            {"crd_reference_tables: kBuyers", &kBuyers.plan},
+                            {"crd_reference_tables: kRebateCodes", &kRebateCodes},
+                            {"crd_reference_tables: kHeadBuyers", &kHeadBuyers},
+                            {"crd_reference_tables: kHeadBuyersBuyers", &kHeadBuyersBuyers},
+                            {"crd_reference_tables: kBudgetHeaders", &kBudgetHeaders},
+                            {"crd_reference_tables: kBudgetDetails", &kBudgetDetails},
+                            {"crd_reference_tables: kRebateHeaderRead", &kRebateHeaderRead},
+                            {"crd_reference_tables: kRebateHeader", &kRebateHeader},
+                            {"crd_reference_tables: kRebateLines", &kRebateLines},
+                            {"crd_reference_tables: kRebateBranches", &kRebateBranches},
+                            {"crd_reference_tables: kRebateProducts", &kRebateProducts},
+                            {"crd_reference_tables: kRebateDepartments", &kRebateDepartments},
+                            {"crd_reference_tables: kRebateScales", &kRebateScales}});
 }
 
 }  // namespace bs

@@ -5,13 +5,13 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "records/pur_columns.h"
 
 namespace bs {
 namespace {
 
-constexpr auto kAsRead = KeyColumns::kAsRead;
 
 // ---- purchase orders -----------------------------------------------------------
 
@@ -20,7 +20,7 @@ constexpr CopyKey kOrderKey[] = {{"CO", kKeyDefCO},
                                  {"Account", KeyTrigger(&TriggerRow::Account)},
                                  {"OrderNo", KeyTrigger(&TriggerRow::DocNo)}};
 constexpr CopyPlan OrderTable(const ColumnTable& (*columns)(), const char* read_error, bool nolock = true) {
-  return {.columns = columns, .keys = kOrderKey, .read_error = read_error, .nolock = nolock, .key_columns = kAsRead};
+  return {.columns = columns, .keys = kOrderKey, .read_error = read_error, .nolock = nolock};
 }
 const CopyPlan kOrderHeader =
     OrderTable(PUROrdHdrColumns, "[SysPurOrd-puro_GetSourceData] SQL Error Reading PURORDHDR : {}");
@@ -51,25 +51,23 @@ constexpr const char* kPriceUpdate[] = {"Description1", "Description2", "SellExc
                                         "DTODate",      "DTOTime",      "DTOUser",  "DTOMacID"};
 const CopyPlan kCompetitor{.columns = PURCOMMSTColumns, .keys = kCompetitorKey, .mode = CopyMode::kUpsert,
                            .read_error = "[SysPurCompetitors-purc_GetSourceData] SQL Error Reading PURCOMMST : {}",
-                           .nolock = false, .update = kCompetitorUpdate, .key_columns = kAsRead};
+                           .nolock = false, .update = kCompetitorUpdate};
 // A competitor's prices, one row per item and pack.
 const CopyPlan kCompetitorPrices{.columns = PURCOMSTPRColumns, .keys = kCompetitorKey, .mode = CopyMode::kUpsert,
                                  .read_error = "[SysPurCompetitors-purc_GetSourceData] SQL Error Reading PURCOMSTPR : {}",
-                                 .nolock = false, .match = kPriceMatch, .update = kPriceUpdate,
-                                 .key_columns = kAsRead};
+                                 .nolock = false, .match = kPriceMatch, .update = kPriceUpdate};
 const CopyPlan kSurveyHeader{.columns = PURCOMPHDRColumns, .keys = kSurveyKey,
                              .read_error = "[SysPurCompetitors-purc_GetSourceData] SQL Error Reading PURCOMPHDR : {}",
-                             .nolock = false, .key_columns = kAsRead};
+                             .nolock = false};
 const CopyPlan kSurveyLines{.columns = PURCOMPDETColumns, .keys = kSurveyKey,
                             .read_error = "[SysPurCompetitors-purc_GetSourceData] SQL Error Reading PURCOMPDET : {}",
-                            .nolock = false, .key_columns = kAsRead};
+                            .nolock = false};
 
 // ---- order-calculation formulas ---------------------------------------------------
 
 constexpr CopyKey kCompany[] = {{"CO", kKeyDefCO}};
 const CopyPlan kFormulas{.columns = PUROCFormulaColumns, .keys = kCompany,
-                         .read_error = "SQL Error Reading PUROCFormula : {}", .stamp = Stamp::kOwn,
-                         .key_columns = kAsRead};
+                         .read_error = "SQL Error Reading PUROCFormula : {}", .stamp = Stamp::kOwn};
 
 // ---- purchase deals ------------------------------------------------------------------
 
@@ -78,8 +76,7 @@ constexpr CopyKey kDealKey[] = {{"CO", kKeyDefCO},
                                 {"Account", KeyTrigger(&TriggerRow::Account)},
                                 {"DealNo", KeyTrigger(&TriggerRow::DocNo)}};
 constexpr CopyPlan DealTable(const ColumnTable& (*columns)(), const char* read_error) {
-  return {.columns = columns, .keys = kDealKey, .read_error = read_error, .order_by = "[RecID]",
-          .key_columns = kAsRead};
+  return {.columns = columns, .keys = kDealKey, .read_error = read_error, .order_by = "[RecID]"};
 }
 const CopyPlan kDealParts[] = {
     DealTable(PURDealHdrColumns, "SQL Error Reading PURDealHdr : {}"),
@@ -231,6 +228,18 @@ bool purdls_Process(Context& ctx) {
   sg_WriteLog(ctx, "[" + txtp + "] - Failed To Write Local Records : " + AccountDoc(ctx));
   sg_SetLastError(ctx, "[" + txtp + "] - Failed To Write Local Records: " + AccountDoc(ctx));
   return false;
+}
+
+void PurchasingCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"purchasing: kOrderHeader", &kOrderHeader},
+                            {"purchasing: kOrderLines", &kOrderLines},
+                            {"purchasing: kCompetitor", &kCompetitor},
+                            {"purchasing: kCompetitorPrices", &kCompetitorPrices},
+                            {"purchasing: kSurveyHeader", &kSurveyHeader},
+                            {"purchasing: kSurveyLines", &kSurveyLines},
+                            {"purchasing: kFormulas", &kFormulas}});
+  for (const CopyPlan& p : kOrderCompanions) out->push_back({"purchasing: kOrderCompanions", &p});
+  for (const CopyPlan& p : kDealParts) out->push_back({"purchasing: kDealParts", &p});
 }
 
 }  // namespace bs

@@ -4,6 +4,7 @@
 
 #include "db/sysgen.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/deb_columns.h"
 
 namespace bs {
@@ -63,13 +64,9 @@ const CopyPlan kCrm{.columns = DEBCRMMasterColumns, .keys = kCompany,
 // executions of 100 statements inside one transaction.
 constexpr CopyKey kBudgetKey[] = {{"CO", kKeyDefCO}, {"BudYear", KeyTrigger(&TriggerRow::DocNo)}};
 const CopyPlan kBudgetHeaders{.columns = DEBBudgetHdrColumns, .keys = kBudgetKey,
-                              .read_error = "SQL Error Reading DEBBudgetHdr Data : {}",
-                              .not_found = "NO Debtors Budget header Data Found on Source DB : {DocNo}",
-                              .nolock = false, .slice = 100};
+                              .read_error = "SQL Error Reading DEBBudgetHdr Data : {}", .nolock = false, .slice = 100};
 const CopyPlan kBudgetDetails{.columns = DEBBudgetDetlColumns, .keys = kBudgetKey,
-                              .read_error = "SQL Error Reading Source Data : {}",
-                              .not_found = "NO Debtors Budget Details Data Found on Source DB : {DocNo}",
-                              .nolock = false, .slice = 100};
+                              .read_error = "SQL Error Reading Source Data : {}", .nolock = false, .slice = 100};
 
 // One deal: served company, shared debtor branch, the trigger's account,
 // stock code and link code; HQ's values with this server's stamp.
@@ -86,7 +83,7 @@ constexpr const char* kDealUpdate[] = {
     "CreatedUser", "CreatedMacID", "DTODate", "DTOTime", "DTOUser", "DTOMacID"};
 const CopyPlan kDeal{.columns = DEBDealsColumns, .keys = kDealKey,
                      .read_error = "SQL ERROR - Reading DEBDeals: {}",
-                     .not_found = "[{TxTp}] - Source Data not Found: {Account}/{StockCode}", .no_rows_empties = true,
+                     .not_found = "[{TxTp}] - Source Data not Found: {Account}/{StockCode}",
                      .match = kDealMatch, .update = kDealUpdate, .stamp = Stamp::kOwn};
 const CopyPlan kDealDelete{.columns = DEBDealsColumns, .keys = kDealKey, .mode = CopyMode::kDeleteOnly};
 
@@ -163,10 +160,20 @@ bool debbud_Process(Context& ctx) {
   const std::string& year = ctx.trig.DocNo;
   const std::string budget = "[" + txtp + "] - Budget : " + year;
   RowSet headers, details;
-  const bool read = ReadCopy(ctx, kBudgetHeaders, &headers) && ReadCopy(ctx, kBudgetDetails, &details);
-  if (!read) {
+  if (!ReadCopy(ctx, kBudgetHeaders, &headers) || !ReadCopy(ctx, kBudgetDetails, &details)) {
     sg_WriteLog(ctx, "[" + txtp + "] - Source Data not Found : " + year);
-    return false;
+    return false;  // HQ could not be read: the budgets are not known
+  }
+  // HQ has no budget of the year: nothing is written and the trigger is
+  // done; the activity log says why.
+  const char* missing = headers.empty() ? "NO Debtors Budget header Data Found on Source DB : "
+                        : details.empty() ? "NO Debtors Budget Details Data Found on Source DB : "
+                                          : nullptr;
+  if (missing != nullptr) {
+    sg_SetLastError(ctx, missing + year);
+    sg_WriteLog(ctx, ctx.LastError);
+    sg_WriteLog(ctx, "[" + txtp + "] - Source Data not Found : " + year);
+    return true;
   }
   sg_WriteLog(ctx, budget + " - Header Records : " + std::to_string(headers.size()));
   sg_WriteLog(ctx, budget + " - Detail Records : " + std::to_string(details.size()));
@@ -190,5 +197,21 @@ bool debdl_Process(Context& ctx) {
 
 bool debpa_Process(Context& ctx) { return PreAuth(ctx, kSalePreAuth); }
 bool debpr_Process(Context& ctx) { return PreAuth(ctx, kReturnPreAuth); }
+
+void DebtorReferenceTablesCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"debtor_reference_tables: kGroups", &kGroups.plan},
+                            {"debtor_reference_tables: kCategory1", &kCategory1.plan},
+                            {"debtor_reference_tables: kCategory2", &kCategory2.plan},
+                            {"debtor_reference_tables: kRegions", &kRegions.plan},
+                            {"debtor_reference_tables: kAreas", &kAreas.plan},
+                            {"debtor_reference_tables: kRoutes", &kRoutes.plan},
+                            {"debtor_reference_tables: kCrm", &kCrm},
+                            {"debtor_reference_tables: kBudgetHeaders", &kBudgetHeaders},
+                            {"debtor_reference_tables: kBudgetDetails", &kBudgetDetails},
+                            {"debtor_reference_tables: kDeal", &kDeal},
+                            {"debtor_reference_tables: kDealDelete", &kDealDelete},
+                            {"debtor_reference_tables: kSalePreAuth", &kSalePreAuth.plan},
+                            {"debtor_reference_tables: kReturnPreAuth", &kReturnPreAuth.plan}});
+}
 
 }  // namespace bs

@@ -7,6 +7,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "records/deb_columns.h"
 #include "records/vt_deb_master.h"
@@ -52,12 +53,11 @@ constexpr const char* kContactColumns[] = {
     "PrtySeq", "SMSTxans", "SMSMarketing", "DTODate", "DTOTime", "DTOUser", "DTOMacID"};
 // debms: every HQ contact upserted by its title, with this server's stamp.
 const CopyPlan kContactUpsert{.columns = DEBContactsColumns, .keys = kAccountKey, .mode = CopyMode::kUpsert,
-                              .match = kContactMatch, .update = kContactColumns, .stamp = Stamp::kOwn,
-                              .key_columns = KeyColumns::kAsRead};
+                              .match = kContactMatch, .update = kContactColumns, .stamp = Stamp::kOwn};
 // DEBACT: the account's contacts replaced by HQ's, with HQ's stamps.
 const CopyPlan kContactReplace{.columns = DEBContactsColumns, .keys = kAccountKey,
                                .read_error = "[debcontacts_GetSourceData]: SQL Error Reading DEBCONTACTS : \r{}",
-                               .hq_table = "DEBCOntacts", .nolock = false, .key_columns = KeyColumns::kAsRead};
+                               .hq_table = "DEBCOntacts", .nolock = false};
 
 constexpr const char* kAddressColumns[] = {
     "CO", "Branch", "Account", "Description", "Surname", "FirstName", "Company", "Telephone", "Cellphone",
@@ -279,6 +279,11 @@ bool debcontacts_Process(Context& ctx) {
   }
   sg_ClearBatch(ctx, 1);
   return AddCopyOf(ctx, kContactReplace, hq) && sg_ExecSQL(ctx, 1);
+}
+
+void SysDebMasterCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_deb_master: kContactUpsert", &kContactUpsert},
+                            {"sys_deb_master: kContactReplace", &kContactReplace}});
 }
 
 }  // namespace bs

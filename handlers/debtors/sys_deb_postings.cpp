@@ -7,6 +7,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "handlers/debtors/sys_deb_balance_recalc.h"
 #include "records/vt_deb_balance.h"
@@ -29,10 +30,9 @@ constexpr CopyKey kDocumentKey[] = {{"CO", kKeyDefCO},
                                     {"TxTp", KeyTrigger(&TriggerRow::TxTp)},
                                     {"DocNo", KeyTrigger(&TriggerRow::DocNo)}};
 // Every HQ row of the document, as HQ holds it.
-const CopyPlan kLedgerRows{.columns = DebTxanColumns, .keys = kDocumentKey, .mode = CopyMode::kInsertOnly,
-                           .key_columns = KeyColumns::kAsRead};
+const CopyPlan kLedgerRows{.columns = DebTxanColumns, .keys = kDocumentKey, .mode = CopyMode::kInsertOnly};
 // The branch's rows of the document replaced by HQ's.
-const CopyPlan kLedgerReplace{.columns = DebTxanColumns, .keys = kDocumentKey, .key_columns = KeyColumns::kAsRead};
+const CopyPlan kLedgerReplace{.columns = DebTxanColumns, .keys = kDocumentKey};
 
 std::string DocumentWhere(Context& ctx) { return KeyWhere(ctx, kDocumentKey); }
 
@@ -233,5 +233,10 @@ bool debmin_Process(Context& ctx) { return PostManualDocument(ctx, "debmin_GetSo
 bool debmcr_Process(Context& ctx) { return PostManualDocument(ctx, "debmcr_GetSourceData"); }
 bool spm_Process(Context& ctx) { return PostPayment(ctx, {false}); }
 bool spr_Process(Context& ctx) { return PostPayment(ctx, {true}); }
+
+void SysDebPostingsCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_deb_postings: kLedgerRows", &kLedgerRows},
+                            {"sys_deb_postings: kLedgerReplace", &kLedgerReplace}});
+}
 
 }  // namespace bs

@@ -8,6 +8,7 @@
 #include "db/text.h"
 #include "db/transaction.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "records/pos_columns.h"
 #include "records/vt_doc_details.h"
@@ -56,14 +57,19 @@ constexpr CopyKey kOwnRecords[] = {
     {"CO", KeyTrigger(&T::CO)}, {"Branch", KeyTrigger(&T::SubAccount)}, {"DocNo", KeyTrigger(&T::DocNo)}};
 
 // The records the dispatching branch writes from HQ's rows.
-const CopyPlan kRequestHeaderCopy{.columns = DEBBRDispHdrColumns, .mode = CopyMode::kInsertOnly,
-                                  .key_columns = KeyColumns::kAsRead};
-const CopyPlan kRequestLineCopy{.columns = DEBBRDispDetColumns, .mode = CopyMode::kInsertOnly,
-                                .key_columns = KeyColumns::kAsRead};
-const CopyPlan kInvoiceRecordCopy{.columns = DEBDispInvColumns, .mode = CopyMode::kInsertOnly,
-                                  .key_columns = KeyColumns::kAsRead};
-const CopyPlan kStockTxanCopy{.columns = STKTxanColumns, .mode = CopyMode::kInsertOnly,
-                              .key_columns = KeyColumns::kAsRead};
+const CopyPlan kRequestHeaderCopy{.columns = DEBBRDispHdrColumns, .mode = CopyMode::kInsertOnly};
+const CopyPlan kRequestLineCopy{.columns = DEBBRDispDetColumns, .mode = CopyMode::kInsertOnly};
+const CopyPlan kInvoiceRecordCopy{.columns = DEBDispInvColumns, .mode = CopyMode::kInsertOnly};
+const CopyPlan kStockTxanCopy{.columns = STKTxanColumns, .mode = CopyMode::kInsertOnly};
+// The document line, every value as HQ holds it: a dispatch line is not a
+// new sale, so the line builder's checks do not apply.
+const CopyPlan kDocLineCopy{.columns = TDocDetails::Table, .mode = CopyMode::kInsertOnly};
+
+// A trigger whose own data cannot be dispatched: the rule's text with the
+// reason after it.
+bool RefuseDispatch(Context& ctx, const std::string& reason) {
+  return RefuseTrigger(ctx, "ERROR - SysBRDispatch Not Processed : " + reason);
+}
 
 enum class Side { kHq, kBranch };
 
@@ -140,7 +146,7 @@ bool sysbrdsp_Process(Context& ctx) {
   sg_SetLastError(ctx, "");
   const TriggerRow& t = ctx.trig;
   const std::optional<double> qty = FieldNumber(t.Text2);
-  if (!qty) return RefuseTrigger(ctx, "The quantity to dispatch (Text2) is not a number : \"" + t.Text2 + "\"");
+  if (!qty) return RefuseDispatch(ctx, "The quantity to dispatch (Text2) is not a number : \"" + t.Text2 + "\"");
   // sysbrdsp_ReadSourceDoc
   RowSet request, line, doc, doc_lines;
   if (!Read(ctx, Side::kHq, "DEBBRDispHdr", kRequestHeader, &request, true) ||
@@ -177,13 +183,9 @@ bool sysbrdsp_Process(Context& ctx) {
                        QuotedStr(t.CO) + " AND [SourceBranch] = " + QuotedStr(t.Description1) +
                        " AND [StockCode] = " + QuotedStr(t.StockCode) + " AND [DocNo] = " + QuotedStr(t.DocNo));
   } else {
-    TDocDetails detail;
-    detail.Prepare();
-    detail.CopyFrom(doc_lines, 0);
-    detail.SetDouble("DispatchBalance", *qty);
-    const std::string r = detail.GenerateSQL(ctx);
-    if (r != "0") return Fail(ctx, "[SysBRDispatch] Error Generating SQL DocDetails: " + r);
-    sg_AddSQL(ctx, detail.ReturnSQL());
+    doc_lines.rows.resize(1);
+    SetCell(doc_lines, "DispatchBalance", Value::Float(*qty));
+    if (!AddCopyOf(ctx, kDocLineCopy, doc_lines)) return false;
   }
   if (!sg_ExecSQL(ctx, 1)) return false;
   RowSet info;
@@ -237,7 +239,7 @@ bool sysbddspr_Process(Context& ctx) {
   sg_SetLastError(ctx, "");
   const TriggerRow& t = ctx.trig;
   const std::optional<int32_t> number = FieldWholeNumber(t.Text1);
-  if (!number) return RefuseTrigger(ctx, "The dispatch number (Text1) is not a whole number : \"" + t.Text1 + "\"");
+  if (!number) return RefuseDispatch(ctx, "The dispatch number (Text1) is not a whole number : \"" + t.Text1 + "\"");
   const std::string no = std::to_string(*number);
   const std::string args[] = {no};
   // sysbrdsp_ReadSourceDoc
@@ -275,13 +277,13 @@ bool sysbddspr_Process(Context& ctx) {
                       &item);
   if (!s.ok()) return Fail(ctx, "SysBRDispatch - [sysbddspr_Get_DispWH] Error Reading STKMaster\r" + s.message());
   if (item.empty()) {
-    return RefuseTrigger(ctx, "Item " + t.StockCode + " / " + t.LinkCode + " is not in the stock master of branch " +
+    return RefuseDispatch(ctx, "Item " + t.StockCode + " / " + t.LinkCode + " is not in the stock master of branch " +
                                   t.Branch + ": the rejected dispatch cannot be booked back");
   }
   std::string wh = Trim(item.At(0, "DispatchWH").AsText());
   if (wh.empty()) wh = Trim(t.Text3);
   if (wh.empty()) {
-    return RefuseTrigger(ctx, "Item " + t.StockCode + " / " + t.LinkCode +
+    return RefuseDispatch(ctx, "Item " + t.StockCode + " / " + t.LinkCode +
                                   " has no dispatch warehouse and the trigger names none (Text3)");
   }
   // Get_Stock_Onhand: 0 when the balance cannot be read.
@@ -365,6 +367,14 @@ bool sysbddspr_Process(Context& ctx) {
                      QuotedStr(t.Branch) + where_item + " AND [WH] = " + QuotedStr(wh));
   guard.Keep();
   return sg_ExecSQL(ctx, 1);
+}
+
+void SysBrDispatchCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_br_dispatch: kRequestHeaderCopy", &kRequestHeaderCopy},
+                            {"sys_br_dispatch: kRequestLineCopy", &kRequestLineCopy},
+                            {"sys_br_dispatch: kInvoiceRecordCopy", &kInvoiceRecordCopy},
+                            {"sys_br_dispatch: kStockTxanCopy", &kStockTxanCopy},
+                            {"sys_br_dispatch: kDocLineCopy", &kDocLineCopy}});
 }
 
 }  // namespace bs

@@ -5,6 +5,7 @@
 #include "db/rowset.h"
 #include "db/sysgen.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "records/pos_columns.h"
 
@@ -25,25 +26,19 @@ constexpr const char* kVoucherUpdate[] = {
 static_assert(std::size(kVoucherUpdate) == 53);
 const CopyPlan kVoucher{.columns = POSVouchersColumns, .keys = kVoucherKey, .mode = CopyMode::kUpsert,
                         .read_error = "[SysUpPosVoucher - sud_ReadSourceRec] Error Reading POSVouchers\r{}",
-                        .nolock = false, .update = kVoucherUpdate, .key_columns = KeyColumns::kAsRead};
+                        .nolock = false, .update = kVoucherUpdate};
 
 // The cheques of one amount (the handler's value 0, the number in Text1)
-// and date; each is matched at the branch by its number too, so two cheques
-// of one amount and day stay two.
+// and date: the branch's are replaced by every HQ cheque of the key in one
+// transaction, so the branch mirrors HQ for the key. Two cheques of one
+// amount and day stay two, and a number HQ corrected replaces the old one.
 constexpr CopyKey kChequeKey[] = {{"CO", KeyTrigger(&TriggerRow::CO)},
                                   {"Branch", KeyTrigger(&TriggerRow::Branch)},
                                   {"Amount", KeyArg(0)},
                                   {"TranDate", KeyTrigger(&TriggerRow::CreateDate)}};
-constexpr const char* kChequeMatch[] = {"CO", "Branch", "Amount", "TranDate", "CheqNo"};
-constexpr const char* kChequeUpdate[] = {
-    "Account", "Name",   "CheqDate",    "CheqNo",   "CheqAccNo", "CheqName",      "CheqBank", "Phone",
-    "IDNo",    "Supervisor", "DocTxTp", "DocNo",    "TillNo",    "DepositDate",   "Status",   "ReScheduleDate",
-    "DTODate", "DTOTime", "DTOUser",    "DTOMacID", "Comment",   "PDCIndicator",  "DepositSlipNo"};
-static_assert(std::size(kChequeUpdate) == 23);
-const CopyPlan kCheque{.columns = POSCheqMstColumns, .keys = kChequeKey, .mode = CopyMode::kUpsert,
+const CopyPlan kCheque{.columns = POSCheqMstColumns, .keys = kChequeKey,
                        .read_error = "[SysUpPosCheque - sud_ReadSourceRec] Error Reading POSCheqMst\r{}",
-                       .nolock = false, .match = kChequeMatch, .update = kChequeUpdate,
-                       .key_columns = KeyColumns::kAsRead};
+                       .nolock = false};
 
 bool Copied(Context& ctx) {
   ctx.trig.Status = "9";
@@ -71,6 +66,11 @@ bool poscq_Process(Context& ctx) {
   if (!ReadCopy(ctx, kCheque, &hq, key)) return false;
   if (hq.empty()) return RefuseDocument(ctx, "NO PosCheque Record Found");
   return RunCopyOf(ctx, {{&kCheque, &hq}}, key) && Copied(ctx);
+}
+
+void VouchersChequesCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"vouchers_cheques: kVoucher", &kVoucher},
+                            {"vouchers_cheques: kCheque", &kCheque}});
 }
 
 }  // namespace bs

@@ -3,6 +3,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "records/stk_columns.h"
 #include "records/vt_online_svr_trig.h"
@@ -53,10 +54,10 @@ const CopyPlan kCategory4{.columns = STKCategory4Columns, .keys = kCompany,
                           .read_error = "SQL Error - Reading STKCategory4:\r{}", .order_by = "[Category4]",
                           .stamp = Stamp::kOwn};
 // Departments and their sub-departments, replaced together; HQ without
-// departments empties both and fails.
+// departments fails and touches neither.
 const CopyPlan kDepartments{.columns = STKDeptColumns, .keys = kCompany,
                             .read_error = "SQL Error Reading STKDept: {}",
-                            .not_found = "[{TxTp}] - Source Data not Found : {StockCode}", .no_rows_empties = true,
+                            .not_found = "[{TxTp}] - Source Data not Found : {StockCode}",
                             .order_by = "[DeptCode]", .stamp = Stamp::kOwn};
 const CopyPlan kSubDepartments{.columns = STKSubDeptColumns, .keys = kCompany,
                                .read_error = "SQL Error Reading STKSubDept: {}", .order_by = "[DeptCode], [SubDept]",
@@ -65,26 +66,26 @@ const CopyPlan kProperties{.columns = STKPropertyColumns, .keys = kCompany,
                            .read_error = "SQL Error Reading STKProperty: {}", .order_by = "[PropCode]"};
 const CopyPlan kVariants{.columns = StkVariantColumns, .keys = kCompany,
                          .read_error = "SQL Error - Reading OnlineTrig: {}", .stamp = Stamp::kOwn, .slice = 1000};
-// Brands and units of measure: HQ without rows empties the branch's and fails.
+// Brands and units of measure: HQ without rows fails and keeps the branch's.
 const CopyPlan kBrands{.columns = STKBrandsColumns, .keys = kCompany,
                        .read_error = "SQL Error Reading STKBrands: {}",
-                       .not_found = "[{TxTp}] - Source Data not Found", .no_rows_empties = true,
+                       .not_found = "[{TxTp}] - Source Data not Found",
                        .order_by = "[BrandID]"};
 const CopyPlan kUnits{.columns = STKUOMUnitsColumns, .keys = kCompany,
                       .read_error = "SQL Error Reading [STKUOMUnits] : {}",
-                      .not_found = "[{TxTp}] - Source Data not Found", .no_rows_empties = true,
+                      .not_found = "[{TxTp}] - Source Data not Found",
                       .order_by = "[UnitID]"};
 const CopyPlan kConversions{.columns = STKUOMConversionColumns, .keys = kCompany,
                             .read_error = "SQL Error Reading stkucands: {}",
-                            .not_found = "[{TxTp}] - Source Data not Found :", .no_rows_empties = true,
+                            .not_found = "[{TxTp}] - Source Data not Found :",
                             .order_by = "[ConversionID]"};
 const CopyPlan kContainers{.columns = STKUOMContainerColumns, .keys = kCompany,
                            .read_error = "SQL Error Reading stkpcands: {}",
-                           .not_found = "[{TxTp}] - Source Data not Found ", .no_rows_empties = true,
+                           .not_found = "[{TxTp}] - Source Data not Found ",
                            .order_by = "[ContainerID]"};
 const CopyPlan kPackages{.columns = STKUOMPackageColumns, .keys = kCompany,
                          .read_error = "SQL Error Reading stkpkands: {}",
-                         .not_found = "[{TxTp}] - Source Data not Found ", .no_rows_empties = true,
+                         .not_found = "[{TxTp}] - Source Data not Found ",
                          .order_by = "[PackageID]"};
 
 // ---- Single-code members ------------------------------------------------------
@@ -92,7 +93,7 @@ const CopyPlan kPackages{.columns = STKUOMPackageColumns, .keys = kCompany,
 constexpr CopyKey kSubDeptKey[] = {{"CO", kKeyDefCO}, {"DeptCode", kSC}, {"SubDept", kLC}};
 const CopyPlan kSubDepartment{.columns = STKSubDeptColumns, .keys = kSubDeptKey,
                               .read_error = "SQL Error Reading : STKSubDept\r{}",
-                              .not_found = "[{TxTp}] - Source Data not Found : {StockCode}", .no_rows_empties = true,
+                              .not_found = "[{TxTp}] - Source Data not Found : {StockCode}",
                               .stamp = Stamp::kOwn};
 
 constexpr CopyKey kPackKey[] = {{"CO", kKeyDefCO}, {"PackSize", kSC}};
@@ -107,12 +108,11 @@ constexpr CopyKey kPromoHeaderKey[] = {{"CO", kKeyDefCO}, {"Branch", kKeyDefBran
 constexpr CopyKey kPromoLinesKey[] = {{"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"Varpromno", kDoc}};
 const CopyPlan kPromoHeader{.columns = STKVarPromHdrColumns, .keys = kPromoHeaderKey,
                             .read_error = "SQL Error - Reading STKVarPromHdr: {}",
-                            .not_found = "[{TxTp}] - Source Data not Found", .no_rows_empties = true,
+                            .not_found = "[{TxTp}] - Source Data not Found",
                             .stamp = Stamp::kOwn};
 const CopyPlan kPromoLines{.columns = STKVarPromDetColumns, .keys = kPromoLinesKey,
                            .read_error = "SQL Error - Reading STKVarPromDet: {}",
-                           .not_found = "[{TxTp}] - Detail lines not found. [Promotion No: {DocNo}]",
-                           .no_rows_empties = true};
+                           .not_found = "[{TxTp}] - Detail lines not found. [Promotion No: {DocNo}]"};
 
 // A pack size or a season: HQ's row replaces the branch's; the delete type
 // removes the branch's. A code HQ does not have changes nothing.
@@ -151,10 +151,10 @@ constexpr CopyKey kAltCodeKey[] = {
     {"CO", kKeyDefCO}, {"BRANCH", kKeyDefBranch}, {"ALTSTOCKCODE", kSC}, {"AltLinkCode", kLC}};
 const CopyPlan kMainCodes{.columns = STKAltStockCodesColumns, .keys = kMainCodeKey,
                           .read_error = "STKAST ERROR - Reading STKAltStockCodes : {StockCode}/{LinkCode}\r{}",
-                          .nolock = false, .key_columns = KeyColumns::kAsRead};
+                          .nolock = false};
 const CopyPlan kAltCodes{.columns = STKAltStockCodesColumns, .keys = kAltCodeKey,
                          .read_error = "STKAST ERROR - Reading STKALTSTOCKCODES : {StockCode}/{LinkCode}\r{}",
-                         .hq_table = "STKALTSTOCKCODES", .nolock = false, .key_columns = KeyColumns::kAsRead};
+                         .hq_table = "STKALTSTOCKCODES", .nolock = false};
 
 const CopyPlan kAssociated{.columns = STKMstAssItemsColumns, .keys = kItem,
                            .read_error = "SQL Error - Reading STKMstAssItems: \r{}"};
@@ -278,5 +278,35 @@ bool stkbom_Process(Context& ctx) {
 }
 
 bool stksiz_Process(Context& ctx) { return RunCopy(ctx, {&kSizes}); }
+
+void StockReferenceTablesCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"stock_reference_tables: kCategory0", &kCategory0},
+                            {"stock_reference_tables: kCategory1", &kCategory1},
+                            {"stock_reference_tables: kCategory2", &kCategory2},
+                            {"stock_reference_tables: kCategory3", &kCategory3},
+                            {"stock_reference_tables: kCategory4", &kCategory4},
+                            {"stock_reference_tables: kDepartments", &kDepartments},
+                            {"stock_reference_tables: kSubDepartments", &kSubDepartments},
+                            {"stock_reference_tables: kProperties", &kProperties},
+                            {"stock_reference_tables: kVariants", &kVariants},
+                            {"stock_reference_tables: kBrands", &kBrands},
+                            {"stock_reference_tables: kUnits", &kUnits},
+                            {"stock_reference_tables: kConversions", &kConversions},
+                            {"stock_reference_tables: kContainers", &kContainers},
+                            {"stock_reference_tables: kPackages", &kPackages},
+                            {"stock_reference_tables: kSubDepartment", &kSubDepartment},
+                            {"stock_reference_tables: kPack", &kPack},
+                            {"stock_reference_tables: kSeason", &kSeason},
+                            {"stock_reference_tables: kPromoHeader", &kPromoHeader},
+                            {"stock_reference_tables: kPromoLines", &kPromoLines},
+                            {"stock_reference_tables: kAltBarcodes", &kAltBarcodes},
+                            {"stock_reference_tables: kAltSuppliers", &kAltSuppliers},
+                            {"stock_reference_tables: kMainCodes", &kMainCodes},
+                            {"stock_reference_tables: kAltCodes", &kAltCodes},
+                            {"stock_reference_tables: kAssociated", &kAssociated},
+                            {"stock_reference_tables: kBomHeader", &kBomHeader},
+                            {"stock_reference_tables: kBomLines", &kBomLines},
+                            {"stock_reference_tables: kSizes", &kSizes}});
+}
 
 }  // namespace bs

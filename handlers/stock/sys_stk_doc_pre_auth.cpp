@@ -4,6 +4,7 @@
 
 #include "db/sysgen.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/stk_columns.h"
 
 namespace bs {
@@ -25,7 +26,6 @@ const CopyPlan kPreAuth{
     .not_found = "[{TxTp}] - Source Data not Found : {Account}",
     .nolock = false,
     .update = kPreAuthUpdate,
-    .key_columns = KeyColumns::kAsRead,
 };
 
 }  // namespace
@@ -39,6 +39,10 @@ bool ssra_Process(Context& ctx) {
   sg_ClearBatch(ctx, 1);
   if (!AddCopyOf(ctx, kPreAuth, hq, pending)) return false;
   return sg_ExecSQL(ctx, 1);
+}
+
+void SysStkDocPreAuthCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_stk_doc_pre_auth: kPreAuth", &kPreAuth}});
 }
 
 }  // namespace bs

@@ -10,6 +10,7 @@
 #include "db/text.h"
 #include "db/sql_literal.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
 #include "handlers/stock/sys_stk_online_data.h"
@@ -64,7 +65,6 @@ const CopyPlan kSizeItems{
     .delete_also = "[Quantity] <> 0",
     .match = kSizeMatch,
     .update = kSizeUpdate,
-    .key_columns = KeyColumns::kAsRead,
 };
 
 // The balance row of the default warehouse (the handler's value 0): a new
@@ -538,6 +538,12 @@ bool stkms_DeleteItem(Context& ctx, StkmsWork& w) {
 
 bool stkms_WriteOnlineSvrTrig(Context& ctx) {
   return AddOnlineSvrTrig(ctx, "[stkms_WriteOnlineSvrTrig] Error writing insert SQL for \"OnlineSvrTrig\" object. Details: ");
+}
+
+void SysStkMasterCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_stk_master: kKitItems", &kKitItems},
+                            {"sys_stk_master: kSizeItems", &kSizeItems},
+                            {"sys_stk_master: kBalanceRow", &kBalanceRow}});
 }
 
 }  // namespace bs

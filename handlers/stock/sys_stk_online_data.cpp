@@ -3,6 +3,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/stock/sys_stk_master.h"
 #include "records/stk_columns.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr CopyKey kWooKeys[] = {{"AppId", kKeyAppID}, {"StockCode", KeyTrigger(&TriggerRow::StockCode)}};
 
 constexpr CopyPlan WooPlan(const ColumnTable& (*columns)(), const char* read_error) {
-  return CopyPlan{.columns = columns, .keys = kWooKeys, .read_error = read_error, .key_columns = KeyColumns::kAsRead};
+  return CopyPlan{.columns = columns, .keys = kWooKeys, .read_error = read_error};
 }
 
 constexpr const char* kObjectError = "SQL Error Reading object \"{table}\". Details: {}";
@@ -46,6 +47,17 @@ bool stkms_WriteOnlineData(Context& ctx) {
   }
   guard.Keep();
   return true;
+}
+
+void SysStkOnlineDataCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_stk_online_data: kWooProductAttributes", &kWooProductAttributes},
+                            {"sys_stk_online_data: kWooProductAttributeTerms", &kWooProductAttributeTerms},
+                            {"sys_stk_online_data: kWooProductDefaultAttributes", &kWooProductDefaultAttributes},
+                            {"sys_stk_online_data: kWooProductCategories", &kWooProductCategories},
+                            {"sys_stk_online_data: kWooProductTags", &kWooProductTags},
+                            {"sys_stk_online_data: kWooRelatedProducts", &kWooRelatedProducts},
+                            {"sys_stk_online_data: kWooUpSellProducts", &kWooUpSellProducts},
+                            {"sys_stk_online_data: kWooCrossSellProducts", &kWooCrossSellProducts}});
 }
 
 }  // namespace bs

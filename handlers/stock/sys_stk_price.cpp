@@ -4,6 +4,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/stk_columns.h"
 #include "records/vt_online_svr_trig.h"
 #include "records/vt_sys_audit.h"
@@ -106,6 +107,11 @@ bool stksp_WriteOnlineSvrTrig(Context& ctx) {
   return AddOnlineSvrTrig(
       ctx, "[stksp_WriteOnlineSvrTrig] Error generating insert SQL for \"OnlineSvrTrig\" object. Details: ",
       {.price_code = true});
+}
+
+void SysStkPriceCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_stk_price: kPrice", &kPrice},
+                            {"sys_stk_price: kPriceDelete", &kPriceDelete}});
 }
 
 }  // namespace bs

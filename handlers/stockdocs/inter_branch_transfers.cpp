@@ -9,6 +9,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/stk_doc_columns.h"
 
 namespace bs {
@@ -30,15 +31,14 @@ constexpr const char* kLinesNotFound = "[{TxTp}] - NO Document Details FOUND: {D
 // STKIBI: rows as HQ holds them; the header arrives as "8".
 const CopyPlan kIbiHeader{.columns = STKDocHdrColumns, .keys = kDocKey,
                           .read_error = "[SysStkIBI] SQL ERROR - Reading STKDocHdr : {DocNo}\r{}",
-                          .not_found = kHeaderNotFound, .fixed = kIncoming, .key_columns = KeyColumns::kAsRead};
+                          .not_found = kHeaderNotFound, .fixed = kIncoming};
 const CopyPlan kIbiLines{.columns = STKDocDetColumns, .keys = kDocKey, .read_error = "SQL Error Reading STKDocDet : {}",
-                         .not_found = kLinesNotFound, .key_columns = KeyColumns::kAsRead};
+                         .not_found = kLinesNotFound};
 const CopyPlan kSizes{.columns = STKDocSizesColumns, .keys = kDocKey,
-                      .read_error = "SQL Error Reading STKDocSizes : {}", .key_columns = KeyColumns::kAsRead};
+                      .read_error = "SQL Error Reading STKDocSizes : {}"};
 const CopyPlan kSerials{.columns = STKDocSerialsColumns, .keys = kDocKey,
-                        .read_error = "SQL Error Reading STKDocSerials : {}", .key_columns = KeyColumns::kAsRead};
-const CopyPlan kBins{.columns = STKDocBinsColumns, .keys = kDocKey, .read_error = "SQL Error Reading STKDocBins : {}",
-                     .key_columns = KeyColumns::kAsRead};
+                        .read_error = "SQL Error Reading STKDocSerials : {}"};
+const CopyPlan kBins{.columns = STKDocBinsColumns, .keys = kDocKey, .read_error = "SQL Error Reading STKDocBins : {}"};
 
 // STKIBC: header and lines with the trigger's codes, both at "2"; an older
 // copy's sizes, serial numbers and bins go.
@@ -62,11 +62,13 @@ const CopyPlan kRequestLines{.columns = STKIBTReqDetlColumns, .keys = kRequestKe
 
 // PINs new to the branch: this server's codes, the sale reset, received
 // today (the handler's value 0).
-constexpr CopyKey kPinKey[] = {{"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"DTOIn", KeyArg(0)}};
-constexpr FixedColumn kPinReset[] = {{"SaleTxTp", ""}, {"SaleAcc", ""}, {"SaleDocNo", "0"}, {"SaleDate", ""},
-                                     {"Status", "0"},  {"Batchno", "0"}, {"BatchSeq", "0"}, {"DTOOut", ""}};
-const CopyPlan kNewPins{.columns = PinMasterColumns, .keys = kPinKey, .mode = CopyMode::kInsertOnly,
-                        .fixed = kPinReset};
+constexpr FixedColumn kPinReset[] = {{"CO", nullptr, kKeyDefCO},   {"Branch", nullptr, kKeyDefBranch},
+                                     {"DTOIn", nullptr, KeyArg(0)}, {"SaleTxTp", ""},
+                                     {"SaleAcc", ""},               {"SaleDocNo", "0"},
+                                     {"SaleDate", ""},              {"Status", "0"},
+                                     {"Batchno", "0"},              {"BatchSeq", "0"},
+                                     {"DTOOut", ""}};
+const CopyPlan kNewPins{.columns = PinMasterColumns, .mode = CopyMode::kInsertOnly, .fixed = kPinReset};
 constexpr size_t kPinsPerExecution = 5000;
 
 std::string Q(std::string_view s) { return QuotedStr(s); }
@@ -312,6 +314,22 @@ bool stkiba_Process(Context& ctx) {
     return Fail(ctx, "[" + ctx.trig.TxTp + "] " + w.error());
   }
   return sg_ExecSQL(ctx, 1);
+}
+
+void InterBranchTransfersCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"inter_branch_transfers: kIbiHeader", &kIbiHeader},
+                            {"inter_branch_transfers: kIbiLines", &kIbiLines},
+                            {"inter_branch_transfers: kSizes", &kSizes},
+                            {"inter_branch_transfers: kSerials", &kSerials},
+                            {"inter_branch_transfers: kBins", &kBins},
+                            {"inter_branch_transfers: kIbcHeader", &kIbcHeader},
+                            {"inter_branch_transfers: kIbcLines", &kIbcLines},
+                            {"inter_branch_transfers: kOldSizes", &kOldSizes},
+                            {"inter_branch_transfers: kOldSerials", &kOldSerials},
+                            {"inter_branch_transfers: kOldBins", &kOldBins},
+                            {"inter_branch_transfers: kRequestHeader", &kRequestHeader},
+                            {"inter_branch_transfers: kRequestLines", &kRequestLines},
+                            {"inter_branch_transfers: kNewPins", &kNewPins}});
 }
 
 }  // namespace bs

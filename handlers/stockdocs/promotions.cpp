@@ -5,6 +5,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "records/promo_columns.h"
@@ -14,7 +15,6 @@
 namespace bs {
 namespace {
 
-constexpr auto kAsRead = KeyColumns::kAsRead;
 
 // ---- contract-price promotions ---------------------------------------------
 
@@ -26,11 +26,11 @@ constexpr FixedColumn kHeaderSource[] = {{"Source", "G"}};
 constexpr CopyPlan ContractTable(const ColumnTable& (*columns)(), const char* read_error,
                                  const char* order_by = nullptr) {
   return {.columns = columns, .keys = kContractKey, .read_error = read_error, .order_by = order_by,
-          .stamp = Stamp::kOwn, .key_columns = kAsRead};
+          .stamp = Stamp::kOwn};
 }
 const CopyPlan kContractHeader{.columns = STKCPRHdrColumns, .keys = kContractKey,
                                .read_error = "SQL Error - Reading STKCPRHdr: {}", .fixed = kHeaderSource,
-                               .stamp = Stamp::kOwn, .key_columns = kAsRead};
+                               .stamp = Stamp::kOwn};
 const CopyPlan kContractLines =
     ContractTable(STKCPRDetColumns, "SQL Error Reading STKCPRDet: {}", "[StockCode], [LinkCode]");
 const CopyPlan kContractDebtors = ContractTable(STKCPRDebColumns, "SQL Error Reading STKCPRDeb: {}");
@@ -81,28 +81,23 @@ constexpr CopyKey kDealLineKey[] = {{"CO", kKeyDefCO},
                                     {"STOCKCODE", KeyTrigger(&TriggerRow::StockCode)},
                                     {"LINKCODE", KeyTrigger(&TriggerRow::LinkCode)}};
 const CopyPlan kDealHeader{.columns = PURDEALHDRColumns, .keys = kDealSheetKey,
-                           .read_error = "SQL Error Reading Source Table : PURDEALHDR : {}", .nolock = false,
-                           .key_columns = kAsRead};
+                           .read_error = "SQL Error Reading Source Table : PURDEALHDR : {}", .nolock = false};
 const CopyPlan kDealLines{.columns = PURDEALDETColumns, .keys = kDealSheetKey,
-                          .read_error = "ASTA ERROR - Reading PURDEALDET : {DocNo}\r{}", .nolock = false,
-                          .key_columns = kAsRead};
+                          .read_error = "ASTA ERROR - Reading PURDEALDET : {DocNo}\r{}", .nolock = false};
 const CopyPlan kDealDiscounts{.columns = PURDEALDISColumns, .keys = kDealSheetKey,
-                              .read_error = "ASTA ERROR - Reading PURDEALDIS : {DocNo}\r{}", .nolock = false,
-                              .key_columns = kAsRead};
+                              .read_error = "ASTA ERROR - Reading PURDEALDIS : {DocNo}\r{}", .nolock = false};
 const CopyPlan kDealLine{.columns = PURDEALDETColumns, .keys = kDealLineKey,
-                         .read_error = "ASTA ERROR - Reading PURDEALDET : {DocNo}\r{}", .nolock = false,
-                         .key_columns = kAsRead};
+                         .read_error = "ASTA ERROR - Reading PURDEALDET : {DocNo}\r{}", .nolock = false};
 
 // ---- combo promotions --------------------------------------------------------
 
 constexpr CopyKey kComboKey[] = {
     {"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"ComboNo", KeyTrigger(&TriggerRow::DocNo)}};
 const CopyPlan kComboHeader{.columns = STKComboHdrColumns, .keys = kComboKey,
-                            .read_error = "SQL ERROR - Reading remote STKComboHdr : {DocNo}\r{}",
-                            .key_columns = kAsRead};
+                            .read_error = "SQL ERROR - Reading remote STKComboHdr : {DocNo}\r{}"};
 const CopyPlan kComboLines{.columns = STKComboDetColumns, .keys = kComboKey,
                            .read_error = "SQL ERROR - Reading remote STKComboDet : {DocNo}\r{}",
-                           .order_by = "[StockCode], [LinkCode]", .key_columns = kAsRead};
+                           .order_by = "[StockCode], [LinkCode]"};
 
 // Reads one table of a promotion; a failed read logs its own line and
 // leaves `reason` as the last error text.
@@ -181,11 +176,9 @@ bool stkxb_Process(Context& ctx) {
     return RunCopyOf(ctx, {{&kDealHeader, &header}, {&kDealLines, &lines}, {&kDealDiscounts, &discounts}});
   }
   if (txtp == "STKXBH") {
-    // The branch header is replaced, keyed by this company, branch and deal.
-    CopyPlan keyed = kDealHeader;
-    keyed.key_columns = KeyColumns::kKeyValues;
+    // The branch header alone is replaced.
     header.rows.resize(1);
-    return RunCopyOf(ctx, {{&keyed, &header}});
+    return RunCopyOf(ctx, {{&kDealHeader, &header}});
   }
   if (txtp == "STKXB1" || txtp == "STKXB2" || txtp == "STKXB3") {
     // The line of the trigger's own stock and link code.
@@ -237,6 +230,21 @@ bool stkcx_Process(Context& ctx) {
   scmb_CalcComboPerc(ctx, Value::Text(no).AsInt());  // logs its own failure
   if (OfflineTillsWanted(ctx)) TellOfflineTills(ctx, ctx.DefCO(), ctx.DefBranch(), "STKCXA", "Range Combo Promotion");
   return true;
+}
+
+void PromotionsCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"promotions: kContractHeader", &kContractHeader},
+                            {"promotions: kContractLines", &kContractLines},
+                            {"promotions: kContractDebtors", &kContractDebtors},
+                            {"promotions: kContractVIPCats", &kContractVIPCats},
+                            {"promotions: kContractSuppliers", &kContractSuppliers},
+                            {"promotions: kContractGroups", &kContractGroups},
+                            {"promotions: kDealHeader", &kDealHeader},
+                            {"promotions: kDealLines", &kDealLines},
+                            {"promotions: kDealDiscounts", &kDealDiscounts},
+                            {"promotions: kDealLine", &kDealLine},
+                            {"promotions: kComboHeader", &kComboHeader},
+                            {"promotions: kComboLines", &kComboLines}});
 }
 
 }  // namespace bs

@@ -8,6 +8,7 @@
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/stk_columns.h"
 #include "records/vt_sys_audit.h"
 
@@ -23,8 +24,8 @@ constexpr FixedColumn kOpened[] = {{"COSTSTATUS", "O"}, {"SELLSTATUS", "O"}};
 // The branch copy: HQ's header, opened again, and HQ's lines, as HQ holds
 // them. With kDeleteOnly, removed.
 const CopyPlan kHeaderCopy{
-    .columns = STKPrChgHdrColumns, .keys = kHeaderKeys, .fixed = kOpened, .key_columns = KeyColumns::kAsRead};
-const CopyPlan kLinesCopy{.columns = STKPrChgDetColumns, .keys = kLineKeys, .key_columns = KeyColumns::kAsRead};
+    .columns = STKPrChgHdrColumns, .keys = kHeaderKeys, .fixed = kOpened};
+const CopyPlan kLinesCopy{.columns = STKPrChgDetColumns, .keys = kLineKeys};
 const CopyPlan kHeaderDelete{.columns = STKPrChgHdrColumns, .keys = kHeaderKeys, .mode = CopyMode::kDeleteOnly};
 const CopyPlan kLinesDelete{.columns = STKPrChgDetColumns, .keys = kLineKeys, .mode = CopyMode::kDeleteOnly};
 
@@ -328,6 +329,13 @@ bool stkxc_ApplySellPrices(Context& ctx, StkxcWork& w) {
     }
     return true;
   });
+}
+
+void SysStkPriceChangesCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_stk_price_changes: kHeaderCopy", &kHeaderCopy},
+                            {"sys_stk_price_changes: kLinesCopy", &kLinesCopy},
+                            {"sys_stk_price_changes: kHeaderDelete", &kHeaderDelete},
+                            {"sys_stk_price_changes: kLinesDelete", &kLinesDelete}});
 }
 
 }  // namespace bs

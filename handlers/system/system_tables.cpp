@@ -5,6 +5,7 @@
 #include "db/sysgen.h"
 #include "db/transaction.h"
 #include "handlers/common/copy_plan.h"
+#include "handlers/plan_catalogue.h"
 #include "records/sys_columns.h"
 
 namespace bs {
@@ -40,49 +41,47 @@ constexpr FixedColumn kUserBranch[] = {{"DefBranch", nullptr, KeyTrigger(&Trigge
 constexpr FixedColumn kNoBranch[] = {{"Branch", ""}};
 const CopyPlan kUsers{.columns = SysUserColumns, .keys = kUser,
                       .read_error = "[sysusr_GetSourceData] SQL Error Reading remote database object \"SysUser\". Details: {}",
-                      .nolock = false, .fixed = kUserBranch, .key_columns = KeyColumns::kAsRead};
+                      .nolock = false, .fixed = kUserBranch};
 const CopyPlan kUserAccess{
     .columns = SysUserAccessColumns, .keys = kUser,
     .read_error = "[sysusr_Add_SysUserAccess] SQL Error Reading remote database object \"SysUserAccess\". Details: {}",
-    .nolock = false, .key_columns = KeyColumns::kAsRead};
+    .nolock = false};
 const CopyPlan kUserComp{
     .columns = SysUserCompColumns, .keys = kUser,
     .read_error = "[sysusr_Add_SysUserComp] SQL Error Reading remote database object \"SysUserComp\". Details: {}",
-    .nolock = false, .key_columns = KeyColumns::kAsRead};
+    .nolock = false};
 const CopyPlan kUserForms{
     .columns = SysUserFormsColumns, .keys = kUser,
     .read_error = "[sysusr_Add_SysUserForms] SQL Error Reading remote database object \"SysUserForms\". Details: {}",
-    .nolock = false, .fixed = kNoBranch, .key_columns = KeyColumns::kAsRead};
+    .nolock = false, .fixed = kNoBranch};
 const CopyPlan kUserMenu{
     .columns = SysUserMenuColumns, .keys = kUser,
     .read_error = "[sysusr_Add_SysUserMenu] SQL Error Reading remote database object \"SysUserMenu\". Details: {}",
-    .nolock = false, .key_columns = KeyColumns::kAsRead};
+    .nolock = false};
 const CopyPlan kUserParam{
     .columns = SysUserParamColumns, .keys = kUser,
     .read_error = "[sysusr_Add_SysUserParam] SQL Error Reading remote database object \"SysUserParam\". Details: {}",
-    .nolock = false, .key_columns = KeyColumns::kAsRead};
+    .nolock = false};
 
 // ---- User groups ------------------------------------------------------------------
 
 const CopyPlan kGroups{
     .columns = SysUserGroupColumns, .keys = kTriggerCompany,
     .read_error = "[sysusg_GetSourceData] SQL Error Reading remote database object \"SysUserGroup\". Details: {}",
-    .not_found = "[sysusg_GetSourceData] \"{TxTp}\" - System user groups data not found for company \"{CO}\"",
-    .no_rows_empties = true, .order_by = "[UserGroup] ", .key_columns = KeyColumns::kAsRead};
+    .not_found = "[sysusg_GetSourceData] \"{TxTp}\" - System user groups data not found for company \"{CO}\"", .order_by = "[UserGroup] "};
 const CopyPlan kGroupAccess{
     .columns = SysGrpAccessColumns, .keys = kTriggerCompany,
     .read_error = "[sysusg_GetSourceData] SQL Error Reading remote database object \"SysGrpAccess\". Details: {}",
-    .order_by = "[UserGroup]", .key_columns = KeyColumns::kAsRead};
+    .order_by = "[UserGroup]"};
 const CopyPlan kGroupParam{
     .columns = SysGrpParamColumns, .keys = kTriggerCompany,
     .read_error = "[sysusg_GetSourceData] SQL Error Reading remote database object \"SysGrpParam\". Details: {}",
-    .order_by = "[UserGroup]", .key_columns = KeyColumns::kAsRead};
+    .order_by = "[UserGroup]"};
 
 // ---- Sales representatives, reports -----------------------------------------------
 
 const CopyPlan kSalesReps{.columns = SysSalesRepsColumns, .keys = kCompany,
-                          .read_error = "SQL ERROR - Reading SysSalesReps : {StockCode}\r{}",
-                          .key_columns = KeyColumns::kAsRead};
+                          .read_error = "SQL ERROR - Reading SysSalesReps : {StockCode}\r{}"};
 
 constexpr CopyKey kReportKey[] = {{"CO", KeyShare(&ShareSettings::ShareCO)},
                                   {"RepName", KeyTrigger(&TriggerRow::StockCode)}};
@@ -102,19 +101,17 @@ const CopyPlan kReport{.columns = SysReportsColumns, .keys = kReportKey, .mode =
 // ---- General ledger, VIP levels ---------------------------------------------------
 
 const CopyPlan kGlAccounts{.columns = GLGAccMasterColumns, .keys = kCompany,
-                           .read_error = "SQL Error Reading : GLGAccMaster\r{}", .key_columns = KeyColumns::kAsRead};
+                           .read_error = "SQL Error Reading : GLGAccMaster\r{}"};
 const CopyPlan kGlCategories{.columns = GLGAccCategoryColumns, .keys = kCompany,
-                             .read_error = "SQL Error Reading : GLGAccCategory\r{}", .key_columns = KeyColumns::kAsRead};
+                             .read_error = "SQL Error Reading : GLGAccCategory\r{}"};
 
-// The served company's levels, written under the trigger's company with
-// this program's user and computer name.
-constexpr FixedColumn kVipStamp[] = {{"CO", nullptr, KeyTrigger(&TriggerRow::CO)},
-                                     {"DTOUser", nullptr, kServerUser},
-                                     {"DTOMacID", nullptr, kComputerName}};
-const CopyPlan kVipLevels{.columns = POSVIPProgressColumns, .keys = kCompany, .mode = CopyMode::kInsertOnly,
+// Every company's levels (the branch tables are emptied whole), each under
+// its own company, with this program's user and computer name.
+constexpr FixedColumn kVipStamp[] = {{"DTOUser", nullptr, kServerUser}, {"DTOMacID", nullptr, kComputerName}};
+const CopyPlan kVipLevels{.columns = POSVIPProgressColumns, .mode = CopyMode::kInsertOnly,
                           .read_error = "SQL Error Reading GSMVIPProgress : {}", .hq_table = "GSMVIPProgress",
                           .order_by = "Code", .fixed = kVipStamp};
-const CopyPlan kVipSubLevels{.columns = POSVIPProgressSubColumns, .keys = kCompany, .mode = CopyMode::kInsertOnly,
+const CopyPlan kVipSubLevels{.columns = POSVIPProgressSubColumns, .mode = CopyMode::kInsertOnly,
                              .read_error = "SQL Error Reading GSMVIPProgressSub : {}", .hq_table = "GSMVIPProgressSub",
                              .order_by = "Code", .fixed = kVipStamp};
 
@@ -219,6 +216,25 @@ bool gsmvpl_Process(Context& ctx) {
   if (!AddCopyOf(ctx, kVipLevels, rows[0]) || !AddCopyOf(ctx, kVipSubLevels, rows[1])) return false;
   guard.Keep();
   return sg_ExecSQL(ctx, 1);
+}
+
+void SystemTablesCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"system_tables: kBranches", &kBranches},
+                            {"system_tables: kUsers", &kUsers},
+                            {"system_tables: kUserAccess", &kUserAccess},
+                            {"system_tables: kUserComp", &kUserComp},
+                            {"system_tables: kUserForms", &kUserForms},
+                            {"system_tables: kUserMenu", &kUserMenu},
+                            {"system_tables: kUserParam", &kUserParam},
+                            {"system_tables: kGroups", &kGroups},
+                            {"system_tables: kGroupAccess", &kGroupAccess},
+                            {"system_tables: kGroupParam", &kGroupParam},
+                            {"system_tables: kSalesReps", &kSalesReps},
+                            {"system_tables: kReport", &kReport},
+                            {"system_tables: kGlAccounts", &kGlAccounts},
+                            {"system_tables: kGlCategories", &kGlCategories},
+                            {"system_tables: kVipLevels", &kVipLevels},
+                            {"system_tables: kVipSubLevels", &kVipSubLevels}});
 }
 
 }  // namespace bs
