@@ -291,6 +291,31 @@ TEST_F(KitTest, AFailedReadTouchesNothing) {
   EXPECT_EQ(Lines("branch", "SELECT SizeCode FROM STKMstSizes"), std::vector<std::string>{"OLD"});
 }
 
+// HQ without rows for a plan that fails so (the branch mirrors the removal):
+// the step fails having only deleted, never having written the other plans'
+// HQ rows; a plan that fails without emptying touches nothing at all.
+TEST_F(KitTest, HqWithoutRowsNeverLeavesHalfACopy) {
+  f_.Exec("branch", "INSERT INTO STKMstSizes ([CO], [Branch], [StockCode], [LinkCode], [SizeCode]) VALUES "
+                    "('01', '001', 'TEE', 'x', 'OLD') ;"
+                    "INSERT INTO STKBrands ([CO], [BrandID], [BrandName]) VALUES ('01', 'B0', 'Old brand')");
+  AddHqSizes(f_, {"S"});
+  c().trig.StockCode = "TEE";
+  constexpr CopyKey kCompany[] = {{"CO", kKeyDefCO}};
+  const CopyPlan sizes{.columns = STKMstSizesColumns, .keys = kSizeKeys};
+  const CopyPlan brands{.columns = STKBrandsColumns, .keys = kCompany, .not_found = "no brands"};
+  EXPECT_FALSE(RunCopy(c(), {&brands, &sizes}));
+  EXPECT_EQ(c().LastError, "no brands");
+  EXPECT_EQ(Lines("branch", "SELECT SizeCode FROM STKMstSizes"), std::vector<std::string>{"OLD"});
+  EXPECT_EQ(Lines("branch", "SELECT BrandID FROM STKBrands"), std::vector<std::string>{"B0"});
+
+  const CopyPlan emptying{.columns = STKBrandsColumns, .keys = kCompany, .not_found = "no brands",
+                          .no_rows_empties = true};
+  EXPECT_FALSE(RunCopy(c(), {&emptying, &sizes}));
+  EXPECT_EQ(c().LastError, "no brands");
+  EXPECT_EQ(Count("branch", "SELECT * FROM STKMstSizes"), 0u);  // deleted, HQ's size not written
+  EXPECT_EQ(Count("branch", "SELECT * FROM STKBrands"), 0u);
+}
+
 TEST_F(KitTest, UpsertUpdatesTheMatchingRowAndInsertsTheRest) {
   constexpr CopyKey keys[] = {{"CO", kKeyDefCO}, {"Branch", KeyShare(&ShareSettings::SHSTK)}, {"WH", KeyArg(0)},
                               {"StockCode", KeyTrigger(&TriggerRow::StockCode)}};

@@ -123,25 +123,33 @@ class PlanWriter {
     auto& hq = ctx_.data.RemoteDB;
     const Status s = (hq == nullptr || !hq->IsOpen()) ? Status::Error("Connection is not open") : hq->Query(sql, &own_);
     if (!s.ok()) return Fail(ctx_, PlanText(ctx_, plan_.read_error, hq_table, s.message()));
-    if (own_.rows.empty() && plan_.not_found != nullptr) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
+    if (own_.rows.empty() && plan_.not_found != nullptr) {
+      if (!plan_.no_rows_empties) return Fail(ctx_, PlanText(ctx_, plan_.not_found, hq_table));
+      no_rows_ = PlanText(ctx_, plan_.not_found, hq_table);
+    }
     return true;
   }
+
+  // The plan's no-row text when HQ had no row and the branch rows are to be
+  // emptied all the same; empty otherwise.
+  const std::string& no_rows() const { return no_rows_; }
 
   // The rows read, for a handler that works with them too.
   RowSet& rows() { return own_; }
   // Writes `rows` (read elsewhere) instead of reading HQ.
   void Use(const RowSet& rows) { hq_ = &rows; }
 
-  // Appends the plan's statements; false (logged) when a value cannot be
-  // written. `rows_written` counts the row statements appended.
-  bool Write(std::vector<std::string>* out, size_t* rows_written) {
+  // Appends the plan's statements (with `deletes_only`, its delete alone);
+  // false (logged) when a value cannot be written. `rows_written` counts the
+  // row statements appended.
+  bool Write(std::vector<std::string>* out, size_t* rows_written, bool deletes_only = false) {
     *rows_written = 0;
     if (plan_.mode == CopyMode::kReplace || plan_.mode == CopyMode::kDeleteOnly) {
       std::string del = "DELETE FROM " + table() + KeyWhere(ctx_, plan_.keys, args_);
       if (plan_.delete_also != nullptr) del += std::string(" AND ") + plan_.delete_also;
       out->push_back(std::move(del));
     }
-    if (plan_.mode == CopyMode::kDeleteOnly) return true;
+    if (plan_.mode == CopyMode::kDeleteOnly || deletes_only) return true;
     MapColumns();
     const bool upsert = Upserts();
     for (const std::vector<Value>& row : hq_->rows) {
@@ -239,6 +247,7 @@ class PlanWriter {
   const CopyPlan& plan_;
   const ColumnTable& table_;
   std::span<const std::string> args_;
+  std::string no_rows_;
   RowSet own_;                 // the rows this writer read
   const RowSet* hq_ = &own_;  // the rows it writes
   std::vector<const char*> match_;                // the columns an upsert finds the branch row by
@@ -251,6 +260,7 @@ struct PlanStatements {
   std::vector<std::string> statements;
   size_t rows = 0;
   size_t slice = 0;
+  std::string no_rows;  // the failure that follows the delete (no_rows_empties)
 };
 
 // Reads HQ for every plan without rows of its own (`rows[i]` null), then
@@ -270,11 +280,17 @@ bool Build(Context& ctx, std::span<const CopyPlan* const> plans, std::span<const
       return false;
     }
   }
+  // A plan whose HQ has no rows empties the branch and fails the step: the
+  // other plans of the copy then only delete too, so that the failure
+  // leaves no half of a copy behind.
+  bool empties = false;
+  for (const PlanWriter& w : writers) empties = empties || !w.no_rows().empty();
   out->resize(writers.size());
   for (size_t i = 0; i < writers.size(); ++i) {
     PlanStatements& ps = (*out)[i];
     ps.slice = plans[i]->slice;
-    if (!writers[i].Write(&ps.statements, &ps.rows)) return false;
+    ps.no_rows = writers[i].no_rows();
+    if (!writers[i].Write(&ps.statements, &ps.rows, empties)) return false;
   }
   return true;
 }
@@ -299,7 +315,11 @@ bool Run(Context& ctx, const std::vector<PlanStatements>& built) {
       if (slice_full && k + 1 < ps.statements.size()) executions.emplace_back();
     }
   }
-  return sg_ExecSlices(ctx, executions);
+  if (!sg_ExecSlices(ctx, executions)) return false;
+  for (const PlanStatements& ps : built) {
+    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);
+  }
+  return true;
 }
 
 }  // namespace
@@ -319,6 +339,9 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
                std::span<const std::string> args) {
   std::vector<PlanStatements> built;
   if (!Build(ctx, plans, args, &built)) return false;
+  for (const PlanStatements& ps : built) {
+    if (!ps.no_rows.empty()) return Fail(ctx, ps.no_rows);  // only RunCopy empties the branch first
+  }
   for (PlanStatements& ps : built) {
     for (std::string& s : ps.statements) out->push_back(std::move(s));
   }
@@ -328,6 +351,7 @@ bool BuildCopy(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::
 bool ReadCopy(Context& ctx, const CopyPlan& plan, RowSet* rows, std::span<const std::string> args) {
   PlanWriter w(ctx, plan, args);
   if (!w.Valid() || !w.Read()) return false;
+  if (!w.no_rows().empty()) return Fail(ctx, w.no_rows());
   *rows = std::move(w.rows());
   return true;
 }

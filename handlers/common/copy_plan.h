@@ -18,7 +18,8 @@
 // HQ is read first ("SELECT * FROM <table> WITH (NOLOCK) WHERE <keys>"); when
 // a read fails nothing is touched and the step fails with the plan's read
 // error text, and so it does with the plan's no-row text when HQ has no row
-// and the plan needs one: a copy that fails leaves the branch as it was. A handler that needs HQ's rows for its own work
+// and the plan needs one (unless the plan says HQ without rows empties the
+// branch before the failure). A handler that needs HQ's rows for its own work
 // too reads them once (ReadCopy, or a read of its own) and has the plan
 // write them (AddCopyOf). The statements of a copy travel together: AddCopy puts them
 // in the local batch after the handler's own statements (one transaction
@@ -102,6 +103,11 @@ struct CopyPlan {
   // HQ has no row: the step fails with this text and touches nothing (null:
   // nothing to copy is no failure).
   const char* not_found = nullptr;
+  // With not_found, RunCopy: the branch rows are still deleted, as HQ has
+  // none (the branch mirrors HQ's removal), before the step fails with the
+  // text. Never for a copy of several plans whose others HQ still has rows
+  // for: a failure must not leave half of a copy.
+  bool no_rows_empties = false;
   const char* hq_table = nullptr;    // the table read at HQ; null: the branch table
   bool read_hq = true;               // false: one row of the column list's defaults
   bool nolock = true;                // read WITH (NOLOCK)

@@ -83,7 +83,7 @@ constexpr const char* kDealUpdate[] = {
     "CreatedUser", "CreatedMacID", "DTODate", "DTOTime", "DTOUser", "DTOMacID"};
 const CopyPlan kDeal{.columns = DEBDealsColumns, .keys = kDealKey,
                      .read_error = "SQL ERROR - Reading DEBDeals: {}",
-                     .not_found = "[{TxTp}] - Source Data not Found: {Account}/{StockCode}",
+                     .not_found = "[{TxTp}] - Source Data not Found: {Account}/{StockCode}", .no_rows_empties = true,
                      .match = kDealMatch, .update = kDealUpdate, .stamp = Stamp::kOwn};
 const CopyPlan kDealDelete{.columns = DEBDealsColumns, .keys = kDealKey, .mode = CopyMode::kDeleteOnly};
 

@@ -6,6 +6,7 @@
 #include "db/sql_literal.h"
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "db/transaction.h"
 #include "handlers/common/copy_plan.h"
 #include "handlers/plan_catalogue.h"
 #include "handlers/common/handler_steps.h"
@@ -109,7 +110,11 @@ bool PostManualDocument(Context& ctx, const char* step) {
     sg_SetLastError(ctx, std::string("[") + step + "] - No DEBTxan Records Found in HO for document: " + t.DocNo);
     return true;
   }
-  // Every row of the document, replacing the branch's.
+  // Every row of the document, replacing the branch's, and the account's
+  // balances recalculated: both or neither (a recalculation that fails
+  // takes the ledger rows back with it).
+  Transaction tx(ctx.data.Corvane);
+  if (!tx.status().ok()) return Fail(ctx, "[" + std::string(step) + "] " + tx.status().message());
   sg_ClearBatch(ctx, 1);
   BatchGuard guard(ctx.batch1);
   if (!AddCopyOf(ctx, kLedgerReplace, hq)) return false;
@@ -117,6 +122,7 @@ bool PostManualDocument(Context& ctx, const char* step) {
   if (!sg_ExecSQL(ctx, 1)) return Fail(ctx, "Failed to commit DEBTxan record!");
   sg_ClearBatch(ctx, 1);
   if (!debbal_ReCalc(ctx, t.Account, static_cast<int>(hq.At(0, "AP").AsInt()))) return false;
+  if (const Status c = tx.Commit(); !c.ok()) return Fail(ctx, "Failed to commit DEBTxan record!");
   ctx.trig.Status = "9";
   sg_SetLastError(ctx, "Successfully Processed!");
   return true;

@@ -66,26 +66,26 @@ const CopyPlan kProperties{.columns = STKPropertyColumns, .keys = kCompany,
                            .read_error = "SQL Error Reading STKProperty: {}", .order_by = "[PropCode]"};
 const CopyPlan kVariants{.columns = StkVariantColumns, .keys = kCompany,
                          .read_error = "SQL Error - Reading OnlineTrig: {}", .stamp = Stamp::kOwn, .slice = 1000};
-// Brands and units of measure: HQ without rows fails and keeps the branch's.
+// Brands and units of measure: HQ without rows empties the branch's and fails.
 const CopyPlan kBrands{.columns = STKBrandsColumns, .keys = kCompany,
                        .read_error = "SQL Error Reading STKBrands: {}",
-                       .not_found = "[{TxTp}] - Source Data not Found",
+                       .not_found = "[{TxTp}] - Source Data not Found", .no_rows_empties = true,
                        .order_by = "[BrandID]"};
 const CopyPlan kUnits{.columns = STKUOMUnitsColumns, .keys = kCompany,
                       .read_error = "SQL Error Reading [STKUOMUnits] : {}",
-                      .not_found = "[{TxTp}] - Source Data not Found",
+                      .not_found = "[{TxTp}] - Source Data not Found", .no_rows_empties = true,
                       .order_by = "[UnitID]"};
 const CopyPlan kConversions{.columns = STKUOMConversionColumns, .keys = kCompany,
                             .read_error = "SQL Error Reading stkucands: {}",
-                            .not_found = "[{TxTp}] - Source Data not Found :",
+                            .not_found = "[{TxTp}] - Source Data not Found :", .no_rows_empties = true,
                             .order_by = "[ConversionID]"};
 const CopyPlan kContainers{.columns = STKUOMContainerColumns, .keys = kCompany,
                            .read_error = "SQL Error Reading stkpcands: {}",
-                           .not_found = "[{TxTp}] - Source Data not Found ",
+                           .not_found = "[{TxTp}] - Source Data not Found ", .no_rows_empties = true,
                            .order_by = "[ContainerID]"};
 const CopyPlan kPackages{.columns = STKUOMPackageColumns, .keys = kCompany,
                          .read_error = "SQL Error Reading stkpkands: {}",
-                         .not_found = "[{TxTp}] - Source Data not Found ",
+                         .not_found = "[{TxTp}] - Source Data not Found ", .no_rows_empties = true,
                          .order_by = "[PackageID]"};
 
 // ---- Single-code members ------------------------------------------------------
@@ -93,7 +93,7 @@ const CopyPlan kPackages{.columns = STKUOMPackageColumns, .keys = kCompany,
 constexpr CopyKey kSubDeptKey[] = {{"CO", kKeyDefCO}, {"DeptCode", kSC}, {"SubDept", kLC}};
 const CopyPlan kSubDepartment{.columns = STKSubDeptColumns, .keys = kSubDeptKey,
                               .read_error = "SQL Error Reading : STKSubDept\r{}",
-                              .not_found = "[{TxTp}] - Source Data not Found : {StockCode}",
+                              .not_found = "[{TxTp}] - Source Data not Found : {StockCode}", .no_rows_empties = true,
                               .stamp = Stamp::kOwn};
 
 constexpr CopyKey kPackKey[] = {{"CO", kKeyDefCO}, {"PackSize", kSC}};

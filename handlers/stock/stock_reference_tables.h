@@ -12,9 +12,9 @@
 // HQ is read before the branch is touched, and each member's deletes and
 // inserts run in one transaction (variants in executions of 1000 rows,
 // still one transaction): a failed read or write leaves the branch as it
-// was. Where HQ has no rows a member that succeeds leaves the branch as HQ
-// is (emptied); one that fails (departments, sub-departments, brands, units
-// of measure, variant promotions) changes nothing. The delete types "STKPSD",
+// was. Where HQ has no rows the branch ends as HQ is (emptied), and the
+// member succeeds or fails as its table says; departments and variant
+// promotions, which copy two tables, fail without touching either. The delete types "STKPSD",
 // "STKSND" and "STKVXD" remove the branch rows by the trigger's key without
 // reading HQ.
 #pragma once

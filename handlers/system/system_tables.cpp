@@ -68,7 +68,8 @@ const CopyPlan kUserParam{
 const CopyPlan kGroups{
     .columns = SysUserGroupColumns, .keys = kTriggerCompany,
     .read_error = "[sysusg_GetSourceData] SQL Error Reading remote database object \"SysUserGroup\". Details: {}",
-    .not_found = "[sysusg_GetSourceData] \"{TxTp}\" - System user groups data not found for company \"{CO}\"", .order_by = "[UserGroup] "};
+    .not_found = "[sysusg_GetSourceData] \"{TxTp}\" - System user groups data not found for company \"{CO}\"",
+    .no_rows_empties = true, .order_by = "[UserGroup] "};
 const CopyPlan kGroupAccess{
     .columns = SysGrpAccessColumns, .keys = kTriggerCompany,
     .read_error = "[sysusg_GetSourceData] SQL Error Reading remote database object \"SysGrpAccess\". Details: {}",
