@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <thread>
 
 #ifdef _WIN32
@@ -25,6 +26,7 @@
 #include <unicode/uchar.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -507,6 +509,116 @@ std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
   return f;
 #endif
 }
+
+long ProcessId() {
+#ifdef _WIN32
+  return static_cast<long>(::GetCurrentProcessId());
+#else
+  return static_cast<long>(::getpid());
+#endif
+}
+
+#ifdef _WIN32
+namespace {
+// The locked byte: far past any text the file holds, so reading the text is
+// never blocked by the lock.
+constexpr DWORD kLockOffsetHigh = 1;
+}  // namespace
+
+ProcessLock::Result ProcessLock::Acquire(const std::string& path, const std::string& holder, std::string* detail) {
+  Release();
+  OwnerOnlyAccess access;
+  const HANDLE h = OpenNoFollow(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, access.Attributes());
+  if (h == INVALID_HANDLE_VALUE) {
+    *detail = "cannot open " + path + " (Windows error " + std::to_string(::GetLastError()) + ")";
+    return Result::kFailed;
+  }
+  if (!IsPlainFile(h)) {
+    ::CloseHandle(h);
+    *detail = path + " is not a plain file";
+    return Result::kFailed;
+  }
+  OVERLAPPED at{};
+  at.OffsetHigh = kLockOffsetHigh;
+  if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+      // A holder that has just taken the lock may not have written its
+      // text yet: a moment's grace before the holder is called unknown.
+      char text[512];
+      DWORD got = 0;
+      for (int tries = 0; tries < 20 && got == 0; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+        if (!::ReadFile(h, text, sizeof text, &got, nullptr)) got = 0;
+      }
+      detail->assign(std::string(text, got));
+      ::CloseHandle(h);
+      return Result::kHeld;
+    }
+    ::CloseHandle(h);
+    *detail = "cannot lock " + path + " (Windows error " + std::to_string(error) + ")";
+    return Result::kFailed;
+  }
+  ::SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+  ::SetEndOfFile(h);
+  WriteAll(h, holder);
+  ::FlushFileBuffers(h);
+  handle_ = h;
+  held_ = true;
+  return Result::kLocked;
+}
+
+void ProcessLock::Release() {
+  if (handle_ != nullptr) ::CloseHandle(static_cast<HANDLE>(handle_));  // closing releases the lock
+  handle_ = nullptr;
+  held_ = false;
+}
+#else
+ProcessLock::Result ProcessLock::Acquire(const std::string& path, const std::string& holder, std::string* detail) {
+  Release();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    *detail = "cannot open " + path + ": " + std::strerror(errno);
+    return Result::kFailed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *detail = path + " is not a plain file";
+    return Result::kFailed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+      // A holder that has just taken the lock may not have written its
+      // text yet: a moment's grace before the holder is called unknown.
+      char text[512];
+      ssize_t got = 0;
+      for (int tries = 0; tries < 20 && (got = ::pread(fd, text, sizeof text, 0)) <= 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      detail->assign(got > 0 ? std::string(text, static_cast<size_t>(got)) : std::string());
+      ::close(fd);
+      return Result::kHeld;
+    }
+    ::close(fd);
+    *detail = "cannot lock " + path + ": " + std::strerror(error);
+    return Result::kFailed;
+  }
+  if (st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+  if (::ftruncate(fd, 0) == 0) WriteAll(fd, holder);
+  fd_ = fd;
+  held_ = true;
+  return Result::kLocked;
+}
+
+void ProcessLock::Release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+  fd_ = -1;
+  held_ = false;
+}
+#endif
 
 std::string NativeLineEnds(std::string_view text) {
 #ifdef _WIN32

@@ -69,6 +69,44 @@ std::string FileIdentity(const std::string& path);
 // the stream.
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path);
 
+// An exclusive lock on a file, held by this process until Release or the
+// object goes, and released by the system when the process ends in any way
+// (kill included): a lock is never left behind by a dead holder. On Linux
+// flock; on Windows LockFileEx on a byte far past the file's text, so the
+// text stays readable beside the lock.
+class ProcessLock {
+ public:
+  enum class Result {
+    kLocked,  // this process holds the lock now
+    kHeld,    // another process holds it
+    kFailed,  // the file cannot be opened or locked
+  };
+  ProcessLock() = default;
+  ~ProcessLock() { Release(); }
+  ProcessLock(const ProcessLock&) = delete;
+  ProcessLock& operator=(const ProcessLock&) = delete;
+
+  // Opens `path` (created readable and writable by its owner only; a link
+  // or anything but a plain file is refused) and takes the lock without
+  // waiting. kLocked: the file's text is replaced by `holder`. kHeld:
+  // `*detail` receives the holder's text (empty when it cannot be read).
+  // kFailed: `*detail` receives the reason.
+  Result Acquire(const std::string& path, const std::string& holder, std::string* detail);
+  void Release();
+  bool held() const { return held_; }
+
+ private:
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+  bool held_ = false;
+};
+
+// This process's id.
+long ProcessId();
+
 // `text` with each line feed written as the platform's text files end a
 // line: carriage return and line feed on Windows, unchanged elsewhere.
 std::string NativeLineEnds(std::string_view text);

@@ -41,7 +41,7 @@ int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options)
   form.FormShow(options.args);
   if (!form.StartupDone()) {
     form.FormClose();
-    return 1;
+    return form.AnotherServer() ? kExitAnotherServer : 1;
   }
   // No operator presses Start here.
   if (form.state() != TfrmVBIS000::State::kRunning) form.btnStartClick();

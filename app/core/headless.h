@@ -61,10 +61,14 @@ struct HeadlessOptions {
   bool once = false;              // start-up, one main tick and one statistics tick, then end
 };
 
+// The exit code of a run that found another server working its branch.
+inline constexpr int kExitAnotherServer = 4;
+
 // Runs start-up, presses Start and runs the timers until a stop is asked for
 // (or, with `once`, for one main tick and then one statistics tick), then
 // closes the window. Returns the exit code: 0 when start-up succeeded (and
-// with `once` the main tick did not end on an error), 1 otherwise.
+// with `once` the main tick did not end on an error), kExitAnotherServer
+// when another server works the branch, 1 otherwise.
 int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options);
 
 }  // namespace bs

@@ -14,6 +14,7 @@ int RunStatus(const Clock& clock, CycleConfig config, const std::vector<std::str
   StreamUi ui(log, log);
   Context ctx(clock, ui);
   config.escaped_errors = EscapedErrors::kLogAndContinue;
+  config.lock_branch = false;  // it only reads, beside a running server
   TfrmVBIS000 form(ctx, config);
   form.FormShow(codes);
   form.RequestStop();  // no tick runs here

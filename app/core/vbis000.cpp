@@ -10,6 +10,7 @@
 #include "app/core/service_settings.h"
 #include "db/sysgen.h"
 #include "db/text.h"
+#include "platform/platform.h"
 #include "handlers/pos/pos_daily_stats.h"
 #include "handlers/registry.h"
 #include "platform/platform.h"
@@ -159,6 +160,21 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
     return;
   }
 
+  // Only one server works a branch database: a second one stops here,
+  // before it opens the branch.
+  const LocalDateTime since = ctx_.clock.Now();
+  const BranchLock::Result lock = !config_.lock_branch ? BranchLock::Result::kLocked : branch_lock_.Acquire(
+      ctx_.data.branch_settings, ctx_.DefCO(), ctx_.DefBranch(),
+      "process " + std::to_string(platform::ProcessId()) + " on " + ctx_.ComputerName + " since " + since.DateText() +
+          " " + since.TimeText(),
+      ctx_.clock);
+  if (lock != BranchLock::Result::kLocked) {
+    another_server_ = lock == BranchLock::Result::kHeld;
+    ctx_.ui.ShowError(branch_lock_.message());
+    terminate_requested_ = another_server_;
+    return;
+  }
+
   // 10-11. The branch database and its name.
   s = ctx_.data.Connect_Branch_Corvane(ctx_);
   if (!s.ok()) {
@@ -300,6 +316,11 @@ TfrmVBIS000::Tick TfrmVBIS000::MainTick() {
 }
 
 Status TfrmVBIS000::RunTickBody() {
+  // The branch is still this server's (a SQL Server session holding the
+  // lock may have been lost with its connection).
+  if (config_.lock_branch && branch_lock_.Keep() != BranchLock::Result::kLocked) {
+    return Status::Error(branch_lock_.message());
+  }
   // 5.
   Status s = ctx_.data.Connect_Branch_Corvane(ctx_);
   if (!s.ok()) return s;

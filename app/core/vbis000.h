@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/branch_lock.h"
 #include "app/core/machine.h"
 #include "db/context.h"
 #include "db/status.h"
@@ -65,6 +66,9 @@ struct CycleConfig {
   // A window shows the queue's backlog line: it is read after every tick
   // (two small reads at HQ); headless runs skip them.
   bool backlog_line = false;
+  // Start-up takes the branch's lock (one server per branch); a run that
+  // only reads, such as --status, takes none.
+  bool lock_branch = true;
 };
 
 class TfrmVBIS000 {
@@ -120,6 +124,8 @@ class TfrmVBIS000 {
   bool CloseRequested() const { return close_requested_; }
   // The application should end (missing codes, version mismatch).
   bool TerminateRequested() const { return terminate_requested_; }
+  // Start-up stopped because another server works this branch database.
+  bool AnotherServer() const { return another_server_; }
   // Start-up ended waiting for Start: the Start button takes the focus.
   bool FocusStart() const { return focus_start_; }
   // A tick is running (a toolkit defers a window close until it ends).
@@ -157,6 +163,8 @@ class TfrmVBIS000 {
   bool startup_done_ = false;
   bool close_requested_ = false;
   bool terminate_requested_ = false;
+  bool another_server_ = false;
+  BranchLock branch_lock_;  // held from start-up to the end of the run
   bool focus_start_ = false;
   bool error_list_created_ = false;
   bool closed_ = false;

@@ -1,0 +1,52 @@
+// The branch lock: a second holder of one branch's lock file is refused and
+// told who holds it; the lock is free again once its holder lets go; the
+// SQL Server statements are the ones the T-SQL check parses.
+#include <gtest/gtest.h>
+
+#include "app/core/branch_lock.h"
+#include "platform/clock.h"
+#include "support/test_support.h"
+
+namespace bs {
+namespace {
+
+TEST(BranchLock, OneHolderPerBranchDatabaseFile) {
+  test::TempDir dir;
+  ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
+  const DbSettings branch{.connector = "SQLite", .database = "branch.db", .base_dir = dir.path()};
+  BranchLock first, second;
+  ASSERT_EQ(first.Acquire(branch, "01", "001", "process 1 on A since then", clock), BranchLock::Result::kLocked)
+      << first.message();
+  EXPECT_EQ(first.Keep(), BranchLock::Result::kLocked);
+  EXPECT_EQ(second.Acquire(branch, "01", "001", "process 2 on B", clock), BranchLock::Result::kHeld);
+  EXPECT_EQ(second.message(), "Another branch server works branch 01/001 (process 1 on A since then): this one stops "
+                              "and changes nothing (" + dir.File("branch.db") + ".lock is locked)");
+  // The SQLite ODBC driver's branch is a file too.
+  const DbSettings odbc{.connector = "SQLite3", .database = "branch.db", .base_dir = dir.path()};
+  EXPECT_TRUE(BranchLock::IsFile(odbc));
+  EXPECT_FALSE(BranchLock::IsFile(DbSettings{.connector = "FreeTDS"}));
+  EXPECT_EQ(second.Acquire(odbc, "01", "001", "process 2 on B", clock), BranchLock::Result::kHeld);
+}
+
+TEST(BranchLock, FreeAgainOnceTheHolderIsGone) {
+  test::TempDir dir;
+  ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
+  const DbSettings branch{.connector = "SQLite", .database = "branch.db", .base_dir = dir.path()};
+  {
+    BranchLock holder;
+    ASSERT_EQ(holder.Acquire(branch, "01", "001", "process 1", clock), BranchLock::Result::kLocked);
+  }
+  BranchLock next;
+  EXPECT_EQ(next.Acquire(branch, "01", "001", "process 2", clock), BranchLock::Result::kLocked) << next.message();
+  EXPECT_EQ(test::ReadFile(dir.File("branch.db.lock")), "process 2");
+}
+
+TEST(BranchLock, SqlServerStatementsAreTheOnesTheTsqlCheckParses) {
+  const std::string resource = BranchLock::Resource("01", "001");
+  const std::string file = test::ReadFile(std::string(BS_TEST_DATA_DIR) + "/tsql_check/branch_lock.sql");
+  EXPECT_NE(file.find(BranchLock::TakeSql(resource) + ";\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(BranchLock::HeldSql(resource) + ";\n"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace bs
