@@ -42,7 +42,11 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
   (*slot)->SetRecorder(recorder_, IsEmbeddedConnector(s.connector) ? ResolvePath(s.base_dir, s.database) : s.database);
   sql_trace.AddSecret(s.password);
   (*slot)->SetTrace(&sql_trace, name);
-  (*slot)->SetFaultLatch(&faults);
+  // Only the two main connections hold the queue: a failure of the moment
+  // there leaves the row pending. A database one trigger needs (the PIN
+  // databases) fails that trigger instead, with its handler's text.
+  const bool main_connection = slot == &Corvane || slot == &RemoteDB;
+  (*slot)->SetFaultLatch(main_connection ? &faults : nullptr);
   sql_trace.Connect(name, "[" + s.host + "] " + s.database);
   Status st = (*slot)->Open();
   if (st.ok()) {
@@ -51,10 +55,11 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
     return st;
   }
   sql_trace.Failed(name, st.message());
-  if (st.transient()) faults.Note(name, st);
+  if (st.transient() && main_connection) faults.Note(name, st);
   // The attempt goes to the error list with its password masked (built
-  // masked, so no character of the password can reach the list).
-  ctx.ErrorList.push_back(
+  // masked, so no character of the password can reach the list); while an
+  // outage goes on, once, when it began.
+  if (ctx.Outage.empty()) ctx.ErrorList.push_back(
       sg_BuildConnectString(s.host, s.database, s.user, "*****", ctx.ProviderName, false, ctx.CloudHostMarker));
   return Status::Error(
       fmt::format("{}.{} - Failed to connect to database [{}]. Reason: {}", "DataUMod", operation, s.database, st.message()));

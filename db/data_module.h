@@ -45,7 +45,8 @@ class TvData {
   // ("Corvane", "RemoteDB", ...); it writes nothing until opened. The
   // password of every connection opened is kept out of it.
   SqlTrace sql_trace;
-  // Failures of the moment on any of the six connections, opening included.
+  // Failures of the moment on the branch and HQ connections (Corvane,
+  // RemoteDB), opening included: they hold the queue.
   FaultLatch faults;
 
   // Opens one connection. Success logs "Connected to : [...". Failure adds

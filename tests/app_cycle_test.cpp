@@ -374,6 +374,35 @@ TEST_F(Cycle, UnattendedAnEscapedErrorIsLoggedAndTheNextTickComes) {
   for (auto* c : {&ctx->data.Corvane, &ctx->data.RemoteDB}) EXPECT_FALSE(*c && (*c)->IsOpen());
 }
 
+// HQ away for a while: the first failed tick says so (the log, the error
+// list, standard error), the ones after it say nothing more, and the tick
+// that gets through says how long it lasted and how many rows waited.
+TEST_F(Cycle, UnattendedAnOutageIsLoggedWhenItBeginsAndWhenItEnds) {
+  TfrmVBIS000& f = Running(EscapedErrors::kLogAndContinue);
+  const std::string hq = ctx->data.hq_settings.database;
+  ctx->data.hq_settings.database = dir.File("missing/hq.db");
+  size_t failures_logged = 0;
+  for (int second : {0, 10, 20, 30}) {
+    ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, second}), Tick::kFailed);
+    for (const auto& l : ui.all_log) failures_logged += l.find("Failed to connect to database") != std::string::npos;
+  }
+  EXPECT_EQ(failures_logged, 1u);
+  ASSERT_EQ(ctx->ErrorList.size(), 2u);  // the masked connection string and the failure, once
+  EXPECT_NE(ctx->ErrorList[1].find("Connect_HQ_Corvane - Failed to connect to database"), std::string::npos);
+  EXPECT_TRUE(ui.boxes.empty());
+
+  ctx->data.hq_settings.database = hq;
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 3, 46}), Tick::kRan);
+  EXPECT_TRUE(AnyLogContains("The pending rows are applied again after 46 s (they waited for: "
+                             "DataUMod.Connect_HQ_Corvane - Failed to connect to database"));
+  EXPECT_TRUE(AnyLogContains(" rows were waiting"));
+  EXPECT_EQ(ctx->ErrorList.size(), 2u);
+  // Over: the next outage is said again.
+  ctx->data.hq_settings.database = dir.File("missing/hq.db");
+  ASSERT_EQ(TickAt(f, {2024, 5, 31, 14, 5, 0}), Tick::kFailed);
+  EXPECT_EQ(ctx->ErrorList.size(), 4u);
+}
+
 TEST_F(Cycle, StatisticsTickSumsTheDayAndComesAgainAfterItsInterval) {
   TfrmVBIS000& f = Running();
   clock.Advance(60);

@@ -10,6 +10,7 @@
 #include "app/core/local_settings.h"
 #include "db/sqlite_connection.h"
 #include "db/sysgen.h"
+#include "db/text.h"
 #include "handlers/registry.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -142,6 +143,49 @@ TEST_P(ExactlyOnce, RowHqSendsAgainRunsAgainAndOldEntriesArePruned) {
   EXPECT_EQ(Journal(), "1|9|Y,901|9|Y,902|9|Y");
 }
 
+// A stop after HQ took a row's status but before the branch marked its
+// entry, then HQ sends the row again: it runs again, as any row HQ sends
+// again does; only a status that never reached HQ is answered from the
+// journal.
+TEST_P(ExactlyOnce, RowHqSendsAgainAfterAStopBeforeTheMarkRunsAgain) {
+  Queue("A1");
+  Dispatch();
+  f->Exec("branch", "UPDATE SVRTrigJournal SET Reported = 'N'");  // the mark was lost with the stop
+  f->Exec("hq", "UPDATE SVRTrig SET Status = '0' WHERE RecID = 1");
+  Dispatch();
+  EXPECT_EQ(Hq(), "9|Transaction Successful");
+  EXPECT_EQ(TillRows(), 4u) << "sent again on purpose: applied again";
+  EXPECT_EQ(LogCount("[STKMST] - already applied at this branch"), 0u);
+  EXPECT_EQ(Journal(), "1|9|Y");
+}
+
+// A goods-received voucher's status goes to HQ twice (the copier's write,
+// then the dispatcher's with this program's user and MAC address): a stop
+// between the two leaves the second owed, and the next poll writes it,
+// whether or not it finds rows.
+bool GrvCopied(Context& ctx, const std::string&, const std::string&, const std::string&, const std::string&) {
+  ctx.GRVMessage = "GRV Copied";
+  return true;
+}
+
+TEST_P(ExactlyOnce, SecondStatusWriteOfAVoucherLostWithAStopIsWrittenLater) {
+  f->Exec("hq", "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [DocNo], [CreateDate], [CreateTime]) "
+                "VALUES ('0', '01', '001', 'TSTGRV', '5', '2024/05/31', '10:00:00')");
+  std::vector<Rule> rules = RuleTable();
+  rules.insert(rules.begin(), Rule{998, {"TSTGRV"}, MatchTest::kExact, 0, RuleStep::kGrv, nullptr, nullptr, nullptr,
+                                   GrvCopied});
+  Dispatch(rules);
+  EXPECT_EQ(Text("hq", "SELECT Status, ReturnMsg, ProcessUser, ProcessMacID FROM SVRTrig"),
+            "9|GRV Copied|SYSTEM|00-1A-2B-3C-4D-5E");
+  // As a stop after the copier's write leaves it.
+  f->Exec("hq", "UPDATE SVRTrig SET ProcessUser = '', ProcessMacID = ''");
+  f->Exec("branch", "UPDATE SVRTrigJournal SET Reported = 'N'");
+  Dispatch(rules);
+  EXPECT_EQ(Text("hq", "SELECT Status, ReturnMsg, ProcessUser, ProcessMacID FROM SVRTrig"),
+            "9|GRV Copied|SYSTEM|00-1A-2B-3C-4D-5E");
+  EXPECT_EQ(Journal(), "1|9|Y");
+}
+
 TEST_P(ExactlyOnce, ReusedRecIdIsANewRow) {
   // An entry from before HQ emptied its queue: same RecID, another row.
   f->Exec("branch", "INSERT INTO SVRTrigJournal ([RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], "
@@ -237,6 +281,54 @@ TEST_P(ExactlyOnce, BranchWithoutTheJournalWarnsOnceAndWorksAsBefore) {
   EXPECT_EQ(Hq(), "9|Transaction Successful,9|Transaction Successful");
   EXPECT_EQ(TillRows(), 4u);
   EXPECT_EQ(LogCount("WARNING: the branch database has no SVRTrigJournal table"), 1u);
+}
+
+// Rows HQ holds that the branch cannot take as they are (a site's HQ queue
+// may have wider columns than the suite's, and allow NULL: the test's HQ
+// queue is made so): each fails alone with "2" and a message naming the
+// cause, or is applied when nothing in it is in the way, and the rows
+// behind them are applied. No row holds the queue.
+TEST_P(ExactlyOnce, NoOddRowHoldsTheQueue) {
+  const std::string poison[] = {
+      "CreateTime = '08:00:00.123'",                              // longer than the suite's column
+      "CreateDate = '2024/05/31 08:00:00.000 +02:00'",            // far longer
+      "TxTp = 'STK' || char(0) || 'MST'",                         // a NUL in the type
+      "StockCode = 'A' || char(0) || '1'",                        // a NUL in a key
+      "StockCode = CAST(x'41C3' AS TEXT)",                        // not UTF-8
+      "StockCode = NULL",                                         // no key at all
+      "TxTp = NULL",                                              // no type
+      "CreateDate = NULL, CreateTime = NULL",                     // no identity
+      "StockCode = '" + std::string(300, 'X') + "'",              // longer than any message keeps
+  };
+  RawDb hq(f->suite.Path("hq.db"));
+  std::string columns = "[RecID] integer PRIMARY KEY AUTOINCREMENT";
+  for (const char* c : {"Status", "CO", "Branch", "TxTp", "StockCode", "LinkCode", "Description1", "PriceCode",
+                        "Account", "SubAccount", "DocNo", "TillNo", "Text1", "Text2", "Text3", "CreateDate",
+                        "CreateTime", "CreateUser", "CreateMacID", "ProcessDate", "ProcessTime", "ProcessUser",
+                        "ProcessMacID", "ReturnMsg", "APIRequest", "APIResponse"}) {
+    columns += std::string(", [") + c + "] varchar(4000) COLLATE NOCASE";
+  }
+  hq.Exec("DROP TABLE SVRTrig ; CREATE TABLE SVRTrig (" + columns + ", [RetryCnt] int)");
+  for (const std::string& set : poison) {
+    Queue("A1");
+    hq.Exec("UPDATE SVRTrig SET " + set + " WHERE RecID = (SELECT MAX(RecID) FROM SVRTrig)");
+  }
+  Queue("A1", "11:00:00");  // an ordinary row behind them
+  Dispatch();
+  const RowSet rows = f->Rows("hq", "SELECT RecID, Status, ReturnMsg FROM SVRTrig ORDER BY RecID");
+  ASSERT_EQ(rows.size(), std::size(poison) + 1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string status = rows.rows[i][1].AsText(), message = rows.rows[i][2].AsText();
+    SCOPED_TRACE(i < std::size(poison) ? poison[i] : std::string("the ordinary row"));
+    EXPECT_TRUE(status == "9" || status == "2" || status == "1") << status << " " << message;
+    EXPECT_FALSE(message.empty());
+  }
+  EXPECT_EQ(rows.rows.back()[1].AsText(), "9");
+  // A second tick finds nothing left: no row is pending, none applied twice.
+  const size_t tills = TillRows();
+  Dispatch();
+  EXPECT_EQ(TillRows(), tills);
+  EXPECT_EQ(f->Rows("hq", "SELECT * FROM SVRTrig WHERE Status = '0'").size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExactlyOnce, ::testing::ValuesIn(test::kBothEngines), test::EngineTestName);

@@ -48,6 +48,7 @@ struct DispatchState {
   // status write); empty while rows are applied normally. Logged once when
   // it starts and once when it ends.
   std::string Outage;
+  int64_t OutageSince = 0;  // when it started (the clock's serial seconds)
 };
 
 // Values handed to the offline-till fan-out.

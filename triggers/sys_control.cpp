@@ -1,5 +1,6 @@
 #include "triggers/sys_control.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "db/text.h"
 #include "db/transaction.h"
 #include "triggers/trigger_journal.h"
+#include "triggers/trigger_status.h"
 #include "triggers/vc_write_trigger.h"
 
 namespace bs {
@@ -125,11 +127,17 @@ void DispatchRow(Context& ctx, const std::vector<Rule>& rules, std::string& mess
   }
 }
 
-// The queue moves again after an outage.
+// The queue moves again after an outage: how long it lasted, what it was,
+// and how many rows had waited.
 void EndOutage(Context& ctx) {
   if (ctx.Outage.empty()) return;
-  sg_WriteLog(ctx, "The pending rows are applied again (they waited for: " + Left(ctx.Outage, 150) + ")");
+  const int64_t seconds = std::max<int64_t>(0, ctx.clock.Now().SerialSeconds() - ctx.OutageSince);
+  const std::string rows = ctx.LastPollRows >= kPollRows ? std::to_string(kPollRows) + " or more"
+                                                         : std::to_string(ctx.LastPollRows);
+  sg_WriteLog(ctx, "The pending rows are applied again after " + std::to_string(seconds) + " s (they waited for: " +
+                       Left(ctx.Outage, 150) + "); " + rows + " rows were waiting");
   ctx.Outage.clear();
+  ctx.OutageSince = 0;
 }
 
 // The status of `t` could not be written to HQ: the rows after it wait for
@@ -142,19 +150,7 @@ Status StatusNotWritten(const TriggerRow& t) {
 }  // namespace
 
 bool sc_UpdateTrigger(Context& ctx, const std::string& status, const std::string& message, int64_t recid) {
-  const std::string sql = "UPDATE SvrTrig SET  Status = " + QuotedStr(status) + "," +
-                          " ReturnMsg = " + QuotedStr(Left(message, 200)) + "," +
-                          " ProcessDate = " + QuotedStr(sg_ServerDate(ctx)) + "," +
-                          " ProcessTime = " + QuotedStr(sg_LocalTime(ctx)) + "," +
-                          " ProcessUser = " + QuotedStr("SYSTEM") + "," +
-                          " ProcessMacID = " + QuotedStr(ctx.MacAddress) + " WHERE RecID = " + QuotedStr(std::to_string(recid));
-  Transaction tx(ctx.data.RemoteDB);
-  Status s = tx.status();
-  if (s.ok()) s = tx.Execute(sql);
-  if (s.ok()) s = tx.Commit();
-  if (s.ok()) return true;
-  sg_WriteLog(ctx, "SQL Error Writing to REMOTE SVRTRIG TABLE" + s.message());
-  return false;
+  return WriteTriggerStatus(ctx, MakeStatusWrite(ctx, status, message), recid).ok();
 }
 
 bool sc_GetSharedBranches(Context& ctx) {
@@ -203,12 +199,19 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     unmarked.clear();
   };
   // Writes the current row's status to HQ; the previous row's mark goes now,
-  // this row's waits for the next row's work.
-  auto report = [&](const std::string& status, const std::string& message) {
-    const bool written = sc_UpdateTrigger(ctx, status, message, ctx.trig.RecID);
+  // this row's waits for the next row's work. A write HQ refuses for what
+  // it holds (not for a failure of the moment) is tried once more with a
+  // message that says so, so that no row holds the queue.
+  auto report = [&](const StatusWrite& w, bool journaled) {
+    Status s = WriteTriggerStatus(ctx, w, ctx.trig.RecID);
+    if (!s.ok() && !s.transient()) {
+      const StatusWrite plain = MakeStatusWrite(ctx, w.Status == "9" ? "2" : w.Status,
+                                                "ERROR - The row's outcome could not be written: " + s.message());
+      s = WriteTriggerStatus(ctx, plain, ctx.trig.RecID);
+    }
     flush_mark();
-    if (written && journal) unmarked = jn_MarkSQL(ctx.trig);
-    return written;
+    if (s.ok() && journaled) unmarked = jn_MarkSQL(ctx.trig);
+    return s.ok();
   };
   for (size_t r = 0; r < total; ++r) {
     // Asked to stop: the rows not reached stay pending for the next run.
@@ -229,13 +232,16 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     // Applied before, its status lost on the way: only the status goes to HQ.
     if (const JournalEntry* done = journal ? jn_Waiting(waiting, t) : nullptr; done != nullptr) {
       sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
-      if (!report(done->Status, done->ReturnMsg)) return StatusNotWritten(t);
+      if (!report(done->owed, true)) return StatusNotWritten(t);
       continue;
     }
 
+    bool journaled = false;
+    StatusWrite outcome;
     if (IsBlank(t.TxTp)) {
       t.Status = "1";
       message = "ERROR - TxTp is Blank";
+      outcome = MakeStatusWrite(ctx, t.Status, message);
     } else {
       // All of the row's branch work commits at once, with its journal
       // entry: a stop part-way leaves nothing of it. Each batch inside is a
@@ -250,20 +256,37 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       // A failure of the moment anywhere in the row (busy, locked, full,
       // read-only, a lost link) is no outcome of the row: it stays pending.
       if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
-      // The row's journal entry and the previous row's mark go in one
-      // command, after the row's work.
+      // The row's journal entry (what HQ is owed) and the previous row's
+      // mark go in one command, after the row's work.
+      outcome = MakeStatusWrite(ctx, t.Status, message);
       std::string entries = unmarked;
-      if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, t.Status, message);
+      if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, outcome);
       Status s = entries.empty() ? Status::OK() : work.Execute(entries);
+      // The branch refusing the entry for what the row holds (the connection
+      // and its transaction still there, no failure of the moment) is the
+      // row's own failure; anything else ends the dispatch.
+      const bool refused = !s.ok() && !s.transient() && !ctx.data.faults.tripped() && ctx.data.Corvane != nullptr &&
+                           ctx.data.Corvane->IsOpen() && ctx.data.Corvane->InTransaction();
       if (s.ok()) s = work.Commit();
-      if (!s.ok()) return s;
-      unmarked.clear();
-      if (ctx.GRVWritePending) {
-        TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWrite(ctx);
+      if (!s.ok()) {
+        if (!refused) return s;
+        // Its work goes back, and the row fails alone with the reason.
+        work.Rollback();
+        flush_mark();
+        t.Status = "2";
+        message = "ERROR - The row cannot be recorded at the branch: " + s.message();
+        outcome = MakeStatusWrite(ctx, t.Status, message);
+        sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+      } else {
+        unmarked.clear();
+        journaled = journal;
+        if (ctx.GRVWritePending) {
+          TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWrite(ctx);
+        }
+        sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
       }
-      sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
     }
-    if (!report(t.Status, message)) return StatusNotWritten(t);
+    if (!report(outcome, journaled)) return StatusNotWritten(t);
   }
   flush_mark();
   return Status::OK();
@@ -287,6 +310,14 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
   ctx.LastPollRows = n;
   if (n == 0) {
     q.Close();
+    // What HQ is still owed is settled on a quiet queue too.
+    std::vector<JournalEntry> waiting;
+    s = jn_Check(ctx);
+    if (s.ok() && ctx.journal == JournalState::kPresent) s = jn_Settle(ctx, &waiting);
+    if (!s.ok()) {
+      sg_WriteLog(ctx, "The journal of applied rows cannot be settled with HQ now: " + s.message());
+      return s;
+    }
     EndOutage(ctx);
     sg_WriteLog(ctx, "NO RECORDS TO PROCESS..");
     return Status::OK();
@@ -305,6 +336,7 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
       sg_WriteLog(ctx, failure + s.message());
       ctx.ErrorList.push_back(failure + s.message());
       sg_WriteLog(ctx, "The pending rows wait for the next tick; this is logged again only when it is over.");
+      ctx.OutageSince = ctx.clock.Now().SerialSeconds();
     }
     ctx.Outage = s.message();
     return s;

@@ -1,5 +1,6 @@
 #include "triggers/trigger_journal.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "db/sysgen.h"
@@ -11,31 +12,40 @@ namespace {
 constexpr const char* kMissing =
     "WARNING: the branch database has no SVRTrigJournal table (schema/journal.sql adds it): a trigger row whose "
     "status write is cut off may be applied twice";
+constexpr const char* kOldShape =
+    "WARNING: the branch database's SVRTrigJournal table is of an earlier shape (schema/journal_upgrade.sql brings "
+    "it up to date): it is not used, and a trigger row whose status write is cut off may be applied twice";
 
-// The columns that tell one HQ row from another.
-JournalEntry KeyOf(const TriggerRow& t) {
-  JournalEntry k;
-  k.RecID = t.RecID;
-  k.CO = t.CO;
-  k.Branch = t.Branch;
-  k.TxTp = t.TxTp;
-  k.CreateDate = t.CreateDate;
-  k.CreateTime = t.CreateTime;
-  return k;
+// A recorded text: at most `width` characters, a NUL shown as "\x00".
+std::string Recorded(const std::string& text, size_t width) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\0') {
+      out += "\\x00";
+    } else {
+      out += c;
+    }
+  }
+  return Left(out, width);
 }
 
-bool SameRow(const JournalEntry& a, const JournalEntry& b) {
-  return a.RecID == b.RecID && a.CO == b.CO && a.Branch == b.Branch && a.TxTp == b.TxTp &&
-         a.CreateDate == b.CreateDate && a.CreateTime == b.CreateTime;
+// FNV-1a over the identity columns, each ended by a unit separator: the
+// same on every platform and build.
+std::string Fingerprint(const std::string& co, const std::string& branch, const std::string& txtp,
+                        const std::string& date, const std::string& time) {
+  uint64_t h = 14695981039346656037ull;
+  for (const std::string* part : {&co, &branch, &txtp, &date, &time}) {
+    for (unsigned char c : *part) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0x1Fu) * 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
-std::string Where(const JournalEntry& k) {
-  return " WHERE [RecID] = " + QuotedStr(std::to_string(k.RecID)) + " AND [CO] = " + QuotedStr(k.CO) +
-         " AND [Branch] = " + QuotedStr(k.Branch) + " AND [TxTp] = " + QuotedStr(k.TxTp) +
-         " AND [CreateDate] = " + QuotedStr(k.CreateDate) + " AND [CreateTime] = " + QuotedStr(k.CreateTime);
+std::string Where(int64_t recid, const std::string& row_key) {
+  return " WHERE [RecID] = " + QuotedStr(std::to_string(recid)) + " AND [RowKey] = " + QuotedStr(row_key);
 }
-
-std::string MarkSQL(const JournalEntry& k) { return "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(k); }
 
 Status BranchQuery(Context& ctx, const std::string& sql, RowSet* rs) {
   if (ctx.data.Corvane == nullptr) return Status::Error("Connection is not open");
@@ -52,79 +62,127 @@ std::string Text(const RowSet& rs, size_t r, const char* column) {
   return c < 0 ? std::string() : rs.rows[r][static_cast<size_t>(c)].AsText();
 }
 
+// Whether HQ's row (row 0 of `hq`) is the entry's row.
+bool SameRow(const JournalEntry& e, const RowSet& hq) {
+  if (hq.rows.empty()) return false;
+  const std::string co = Text(hq, 0, "CO"), branch = Text(hq, 0, "Branch"), txtp = Text(hq, 0, "TxTp"),
+                    date = Text(hq, 0, "CreateDate"), time = Text(hq, 0, "CreateTime");
+  if (!e.RowKey.empty()) return e.RowKey == Fingerprint(co, branch, txtp, date, time);
+  // An entry of the earlier shape: its identity columns as recorded.
+  return e.CO == co && e.Branch == branch && e.TxTp == txtp && e.CreateDate == date && e.CreateTime == time;
+}
+
 }  // namespace
+
+std::string jn_RowKey(const TriggerRow& t) {
+  return Fingerprint(t.CO, t.Branch, t.TxTp, t.CreateDate, t.CreateTime);
+}
 
 Status jn_Check(Context& ctx) {
   if (ctx.journal != JournalState::kUnknown) return Status::OK();
   RowSet rs;
-  const Status s = BranchQuery(ctx, "SELECT TOP(1) [RecID] FROM SVRTrigJournal WITH (NOLOCK)", &rs);
+  Status s = BranchQuery(ctx, "SELECT TOP(1) [RecID] FROM SVRTrigJournal WITH (NOLOCK)", &rs);
+  if (s.ok()) s = BranchQuery(ctx, "SELECT TOP(1) [RowKey], [ProcessDate], [ProcessTime] FROM SVRTrigJournal WITH (NOLOCK)", &rs);
   if (s.ok()) {
     ctx.journal = JournalState::kPresent;
     return s;
   }
   if (s.transient()) return s;
+  RowSet any;
+  const bool table = BranchQuery(ctx, "SELECT TOP(1) [RecID] FROM SVRTrigJournal WITH (NOLOCK)", &any).ok();
   ctx.journal = JournalState::kAbsent;
-  sg_WriteLog(ctx, kMissing);
+  sg_WriteLog(ctx, table ? kOldShape : kMissing);
   return Status::OK();
 }
 
 const JournalEntry* jn_Waiting(const std::vector<JournalEntry>& waiting, const TriggerRow& row) {
-  const JournalEntry key = KeyOf(row);
+  const std::string key = jn_RowKey(row);
   for (const JournalEntry& e : waiting) {
-    if (SameRow(e, key)) return &e;
+    if (e.RecID != row.RecID) continue;
+    if (e.RowKey.empty() ? (e.CO == row.CO && e.Branch == row.Branch && e.TxTp == row.TxTp &&
+                            e.CreateDate == row.CreateDate && e.CreateTime == row.CreateTime)
+                         : e.RowKey == key) {
+      return &e;
+    }
   }
   return nullptr;
 }
 
-std::string jn_RecordSQL(Context& ctx, const std::string& status, const std::string& message) {
-  const JournalEntry k = KeyOf(ctx.trig);
+std::string jn_RecordSQL(Context& ctx, const StatusWrite& w) {
+  const TriggerRow& t = ctx.trig;
+  const std::string key = jn_RowKey(t);
   const LocalDateTime now = ctx.clock.Now();
-  return "DELETE FROM SVRTrigJournal" + Where(k) +
-         " ;\r\nINSERT INTO SVRTrigJournal ( [RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [Status], "
-         "[ReturnMsg], [AppliedDate], [AppliedTime], [Reported] ) VALUES ( " +
-         QuotedStr(std::to_string(k.RecID)) + "," + QuotedStr(k.CO) + "," + QuotedStr(k.Branch) + "," +
-         QuotedStr(k.TxTp) + "," + QuotedStr(k.CreateDate) + "," + QuotedStr(k.CreateTime) + "," + QuotedStr(status) +
-         "," + QuotedStr(Left(message, 200)) + "," + QuotedStr(now.DateText()) + "," + QuotedStr(now.TimeText()) +
-         ",'N' ) ;";
+  const std::string values[] = {std::to_string(t.RecID),   key,
+                                Recorded(t.CO, 10),        Recorded(t.Branch, 10),
+                                Recorded(t.TxTp, 10),      Recorded(t.CreateDate, 10),
+                                Recorded(t.CreateTime, 8), Recorded(w.Status, 5),
+                                Recorded(w.ReturnMsg, 200), Recorded(w.ProcessDate, 10),
+                                Recorded(w.ProcessTime, 8), now.DateText(),
+                                now.TimeText(),            "N"};
+  std::string list;
+  for (const std::string& v : values) list += (list.empty() ? "" : ",") + QuotedStr(v);
+  return "DELETE FROM SVRTrigJournal" + Where(t.RecID, key) +
+         " ;\r\nINSERT INTO SVRTrigJournal ( [RecID], [RowKey], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], "
+         "[Status], [ReturnMsg], [ProcessDate], [ProcessTime], [AppliedDate], [AppliedTime], [Reported] ) VALUES ( " +
+         list + " ) ;";
 }
 
-std::string jn_MarkSQL(const TriggerRow& row) { return MarkSQL(KeyOf(row)); }
+std::string jn_MarkSQL(const TriggerRow& row) {
+  return "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(row.RecID, jn_RowKey(row));
+}
 
 Status jn_Settle(Context& ctx, std::vector<JournalEntry>* waiting) {
   waiting->clear();
   RowSet open;
   Status s = BranchQuery(ctx,
-                         "SELECT [RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [Status], [ReturnMsg] "
-                         "FROM SVRTrigJournal WITH (NOLOCK) WHERE [Reported] = 'N'",
+                         "SELECT [RecID], [RowKey], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [Status], "
+                         "[ReturnMsg], [ProcessDate], [ProcessTime] FROM SVRTrigJournal WITH (NOLOCK) WHERE [Reported] = 'N'",
                          &open);
   for (size_t r = 0; s.ok() && r < open.rows.size(); ++r) {
-    JournalEntry k;
-    k.RecID = open.rows[r][static_cast<size_t>(open.Find("RecID"))].AsInt();
-    k.CO = Text(open, r, "CO");
-    k.Branch = Text(open, r, "Branch");
-    k.TxTp = Text(open, r, "TxTp");
-    k.CreateDate = Text(open, r, "CreateDate");
-    k.CreateTime = Text(open, r, "CreateTime");
-    k.Status = Text(open, r, "Status");
-    k.ReturnMsg = Text(open, r, "ReturnMsg");
+    JournalEntry e;
+    e.RecID = open.rows[r][static_cast<size_t>(open.Find("RecID"))].AsInt();
+    e.RowKey = Text(open, r, "RowKey");
+    e.CO = Text(open, r, "CO");
+    e.Branch = Text(open, r, "Branch");
+    e.TxTp = Text(open, r, "TxTp");
+    e.CreateDate = Text(open, r, "CreateDate");
+    e.CreateTime = Text(open, r, "CreateTime");
+    e.owed = {Text(open, r, "Status"), Text(open, r, "ReturnMsg"), Text(open, r, "ProcessDate"),
+              Text(open, r, "ProcessTime")};
     if (ctx.data.RemoteDB == nullptr) return Status::Error("Connection is not open");
     RowSet hq;
     s = ctx.data.RemoteDB->Query(
-        "SELECT [Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime] FROM SVRTrig WITH (NOLOCK) WHERE [RecID] = " +
-            QuotedStr(std::to_string(k.RecID)),
+        "SELECT [Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], [ReturnMsg], [ProcessDate], "
+        "[ProcessTime], [ProcessUser] FROM SVRTrig WITH (NOLOCK) WHERE [RecID] = " +
+            QuotedStr(std::to_string(e.RecID)),
         &hq);
     if (!s.ok()) break;
-    // Still pending at HQ: the status never arrived, and the row's turn
-    // writes it. Anything else (a final status, another row under the same
-    // RecID, no row) needs nothing more from this entry.
-    const bool same = !hq.rows.empty() && Text(hq, 0, "CO") == k.CO && Text(hq, 0, "Branch") == k.Branch &&
-                      Text(hq, 0, "TxTp") == k.TxTp && Text(hq, 0, "CreateDate") == k.CreateDate &&
-                      Text(hq, 0, "CreateTime") == k.CreateTime;
-    if (same && Text(hq, 0, "Status") == "0") {
-      waiting->push_back(std::move(k));
+    const std::string mark = "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(e.RecID, e.RowKey);
+    if (!SameRow(e, hq)) {
+      s = BranchExecute(ctx, mark);  // gone, or another row: nothing is owed
       continue;
     }
-    s = BranchExecute(ctx, MarkSQL(k));
+    const std::string status = Text(hq, 0, "Status");
+    // What went with the status: the message, the process date and time,
+    // and this program's user.
+    const bool rest_arrived = !e.owed.ProcessDate.empty() && Text(hq, 0, "ReturnMsg") == e.owed.ReturnMsg &&
+                              Text(hq, 0, "ProcessDate") == e.owed.ProcessDate &&
+                              Text(hq, 0, "ProcessTime") == e.owed.ProcessTime && Text(hq, 0, "ProcessUser") == "SYSTEM";
+    if (status == "0") {
+      if (rest_arrived) {
+        s = BranchExecute(ctx, mark);  // received, then sent again on purpose: it runs again
+      } else {
+        waiting->push_back(std::move(e));  // never received: its turn writes it
+      }
+      continue;
+    }
+    if (status == e.owed.Status && !rest_arrived && !e.owed.ProcessDate.empty()) {
+      // The status arrived without the rest (the first of a goods-received
+      // voucher's two writes): the write is completed now.
+      s = WriteTriggerStatus(ctx, e.owed, e.RecID);
+      if (!s.ok()) break;
+    }
+    s = BranchExecute(ctx, mark);
   }
   if (!s.ok()) return s;
   const std::string cutoff = ctx.clock.Now().AddDays(-ctx.JournalKeepDays).DateText();

@@ -297,10 +297,24 @@ TfrmVBIS000::Tick TfrmVBIS000::MainTick() {
     sg_WriteLog(ctx_, "Server Paused until : " + ctx_.svc.StartTime);
     result = Tick::kPaused;
   } else {
+    connect_failed_ = false;
     const Status s = RunTickBody();
     if (!s.ok()) {
       busy_ = false;
+      const bool unattended = config_.escaped_errors != EscapedErrors::kHalt;
+      if (connect_failed_ && unattended && !ctx_.Outage.empty()) {
+        // The branch or HQ is still away: said when it began, and said
+        // again when it is over, not at every tick in between.
+        ctx_.data.CloseALLDatabases(ctx_, "N");
+        RestartIfRunning(MainTimer);
+        return Tick::kFailed;
+      }
       Escaped(MainTimer, s);
+      if (connect_failed_ && unattended) {
+        ctx_.Outage = s.message();
+        ctx_.OutageSince = ctx_.clock.Now().SerialSeconds();
+        sg_WriteLog(ctx_, "The pending rows wait for the next tick; this is logged again only when it is over.");
+      }
       return Tick::kFailed;
     }
   }
@@ -323,9 +337,11 @@ Status TfrmVBIS000::RunTickBody() {
   }
   // 5.
   Status s = ctx_.data.Connect_Branch_Corvane(ctx_);
-  if (!s.ok()) return s;
-  s = ctx_.data.Connect_HQ_Corvane(ctx_);
-  if (!s.ok()) return s;
+  if (s.ok()) s = ctx_.data.Connect_HQ_Corvane(ctx_);
+  if (!s.ok()) {
+    connect_failed_ = true;
+    return s;
+  }
   // 6-8. Today and the current period.
   sg_WriteLog(ctx_, " ");
   sg_SetTodayAndPeriod(ctx_);

@@ -164,6 +164,7 @@ class TfrmVBIS000 {
   bool close_requested_ = false;
   bool terminate_requested_ = false;
   bool another_server_ = false;
+  bool connect_failed_ = false;  // the tick could not open the branch or HQ
   BranchLock branch_lock_;  // held from start-up to the end of the run
   bool focus_start_ = false;
   bool error_list_created_ = false;
