@@ -237,6 +237,7 @@ TEST_P(ScenarioTest, Run) {
       else if (name == "DefCO") svc.DefCO = value;
       else if (name == "DefBranch") svc.DefBranch = value;
       else if (name == "Online") f.ctx->Online = value;
+      else if (name == "HqPinDatabase") f.ctx->data.hq_vpn_settings.database = value;
       else if (name == "clock") {
         LocalDateTime t;
         ASSERT_TRUE(ParseDateTime(value, &t)) << value;
