@@ -2,15 +2,24 @@
 # Kill test of the branch server: every HQ trigger must take effect at the
 # branch exactly once, however often the program is killed.
 #
-# Generates one embedded suite (stock_bench --generate-only: STKMST / STKMSD
-# triggers for branch 01/001, offline-till fan-out and the online store on)
-# and copies it twice. The reference copy (A) is run with
-# `branch-server --headless --once` until no trigger is pending at HQ. The
-# victim copy (B) is started the same way again and again and killed with
-# SIGKILL after a random delay: some kills land in start-up, most inside a
-# tick (in a trigger's branch work, between its branch work and its HQ status
-# write, at the end of the tick), a few after the run ended by itself. Then B
-# runs without kills until nothing is pending, and both copies are compared:
+# Generates one embedded suite for branch 01/001 and copies it twice. The
+# default queue is the whole suite's (suite_bench --generate-only: stock
+# items and prices, POS cash and account sales, payments and journals, goods
+# received, transfers, reference tables) with the money families added
+# (vouchers, cheques, arriving transfers, incoming transfers with virtual-card
+# PINs), each of which doubles money or stock when applied twice; --stock
+# takes stock_bench's queue instead (STKMST / STKMSD, offline-till fan-out and
+# the online store on). The reference copy (A) is run with
+# `branch-server --headless --once` until no trigger is pending at HQ, then
+# HQ sends every 17th row again (Status back to '0') and A runs until the
+# queue is empty once more. The victim copy (B) is started the same way again
+# and again and killed with SIGKILL after a random delay: some kills land in
+# start-up, most inside a tick (in a trigger's branch work, between its branch
+# work and its HQ status write, at the end of the tick), a few after the run
+# ended by itself; between kills HQ sends a few of those rows again that B has
+# finished. Then B runs without kills until nothing is pending, the rows not
+# yet sent again are, and B runs until nothing is pending, and both copies
+# are compared:
 #
 #   - HQ: no trigger left pending, every trigger ended with A's Status and
 #     ReturnMsg;
@@ -25,7 +34,7 @@
 # Exit 0 when B equals A, 1 on any difference (with a summary), 2 when the
 # test itself could not run. Not part of the tests: run it by hand.
 #
-#   bench/kill_test.sh [--triggers N] [--kills N] [--seed S] [--dir DIR] [--keep]
+#   bench/kill_test.sh [--triggers N] [--kills N] [--seed S] [--stock] [--dir DIR] [--keep]
 #                      [--build DIR] [--no-build] [--ignore-column NAME|TABLE.NAME]...
 set -uo pipefail
 
@@ -38,13 +47,17 @@ KEEP=0
 BUILD="$ROOT/build"
 DO_BUILD=1
 IGNORED=()  # further columns not compared: NAME (any table) or TABLE.NAME
+STOCK=0     # stock_bench's queue instead of the whole suite's
+RESEND_EVERY=17
 CO=01
 BRANCH=001
 
 usage() {
   cat <<EOF
 Usage: bench/kill_test.sh [options]
-  --triggers N   triggers in the HQ queue, one stock item each (default $TRIGGERS)
+  --triggers N   triggers of the generated queue (default $TRIGGERS); the whole suite's queue
+                 adds N/20 of each money family
+  --stock        stock_bench's queue (STKMST / STKMSD, one stock item each) instead
   --kills N      times the victim copy is killed (default $KILLS)
   --seed S       seed of the random delays (default: from the clock; printed)
   --dir DIR      work folder, new or empty (default: a new folder under \${TMPDIR:-/tmp})
@@ -64,6 +77,7 @@ while (($#)); do
   case "$1" in
     --triggers) TRIGGERS=${2:?}; shift 2 ;;
     --kills) KILLS=${2:?}; shift 2 ;;
+    --stock) STOCK=1; shift ;;
     --seed) SEED=${2:?}; shift 2 ;;
     --dir) WORK=${2:?}; shift 2 ;;
     --keep) KEEP=1; shift ;;
@@ -110,11 +124,12 @@ if ((DO_BUILD)); then
   {
     if [ ! -f "$BUILD/build.ninja" ]; then
       "$ROOT/scripts/install-deps.sh" && cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    fi && cmake --build "$BUILD" -j2 --target branch-server stock_bench
+    fi && cmake --build "$BUILD" -j2 --target branch-server stock_bench suite_bench
   } >"$WORK/logs/build.log" 2>&1 || { tail -30 "$WORK/logs/build.log" >&2; die "the build failed in $BUILD"; }
 fi
 SERVER="$BUILD/branch-server"
 GENERATOR="$BUILD/bench/stock_bench"
+((STOCK)) || GENERATOR="$BUILD/bench/suite_bench"
 [ -x "$SERVER" ] || die "no $SERVER"
 [ -x "$GENERATOR" ] || die "no $GENERATOR"
 
@@ -144,35 +159,61 @@ run_once() {
 T0=$(now_ms)
 RANDOM=$SEED
 echo "kill_test: $TRIGGERS triggers, $KILLS kills, seed $SEED, work folder $WORK"
-"$GENERATOR" --generate-only "$WORK/suite" --items "$TRIGGERS" --fan-out --store-link >"$WORK/logs/generate.log" 2>&1 ||
-  { cat "$WORK/logs/generate.log" >&2; die "the suite could not be generated"; }
+if ((STOCK)); then
+  "$GENERATOR" --generate-only "$WORK/suite" --items "$TRIGGERS" --fan-out --store-link >"$WORK/logs/generate.log" 2>&1
+else
+  "$GENERATOR" --generate-only "$WORK/suite" --triggers "$TRIGGERS" --money $(( TRIGGERS / 20 )) \
+    >"$WORK/logs/generate.log" 2>&1
+fi || { cat "$WORK/logs/generate.log" >&2; die "the suite could not be generated"; }
+# The rows HQ sends again: each once, after the branch has finished it.
+sql "$WORK/suite/hq.db" "CREATE TABLE KillTestResent ([RecID] int PRIMARY KEY, [Sent] int)" ||
+  die "cannot prepare the resends"
 cp -a "$WORK/suite" "$WORK/A" && cp -a "$WORK/suite" "$WORK/B" || die "cannot copy the suite"
 rm -rf "$WORK/suite"
 QUEUE=$(pending "$WORK/A")
-[ "$QUEUE" -eq "$TRIGGERS" ] || die "the generated queue holds $QUEUE pending triggers, not $TRIGGERS"
+((STOCK == 0 || QUEUE == TRIGGERS)) || die "the generated queue holds $QUEUE pending triggers, not $TRIGGERS"
+TRIGGERS=$QUEUE
 MAX_RUNS=$(( TRIGGERS / 200 + 20 ))
+# HQ sends again up to $2 of the rows to resend that the branch of suite $1
+# has finished and that were not sent again yet (all of them without $2).
+resend() {
+  sql "$1/hq.db" "BEGIN;
+    INSERT INTO KillTestResent SELECT RecID, 0 FROM SVRTrig WHERE RecID % $RESEND_EVERY = 0 AND Status <> '0'
+      AND RecID NOT IN (SELECT RecID FROM KillTestResent) ORDER BY RecID LIMIT ${2:--1};
+    UPDATE SVRTrig SET Status = '0' WHERE RecID IN (SELECT RecID FROM KillTestResent WHERE Sent = 0);
+    UPDATE KillTestResent SET Sent = 1;
+    COMMIT;"
+}
+resent() { sql "$1/hq.db" "SELECT COUNT(*) FROM KillTestResent"; }
 
 # ---- A: the reference, never killed ----------------------------------------------------
 
 runs=0; busy_ms=0
-while [ "$(pending "$WORK/A")" -gt 0 ]; do
-  ((runs < MAX_RUNS)) || { echo "kill_test: A still has pending triggers after $runs runs" >&2; exit 1; }
-  ((++runs))
-  t=$(now_ms)
-  run_once "$WORK/A" "$WORK/logs/a-$runs.log"
-  rc=$?
-  busy_ms=$(( busy_ms + $(now_ms) - t ))
-  ((rc == 0)) || echo "kill_test: A run $runs ended with $rc (log: logs/a-$runs.log)"
-done
+drain_a() {
+  while [ "$(pending "$WORK/A")" -gt 0 ]; do
+    ((runs < 2 * MAX_RUNS)) || { echo "kill_test: A still has pending triggers after $runs runs" >&2; exit 1; }
+    ((++runs))
+    t=$(now_ms)
+    run_once "$WORK/A" "$WORK/logs/a-$runs.log"
+    rc=$?
+    busy_ms=$(( busy_ms + $(now_ms) - t ))
+    ((rc == 0)) || echo "kill_test: A run $runs ended with $rc (log: logs/a-$runs.log)"
+  done
+}
+drain_a
+resend "$WORK/A"
+RESENT=$(resent "$WORK/A")
+drain_a
 A_MS=$busy_ms
 # Start-up and a poll of the empty queue: the time of a run that finds nothing.
 t=$(now_ms)
 run_once "$WORK/A" "$WORK/logs/a-empty.log"
 STARTUP_MS=$(( $(now_ms) - t ))
 # Processing time per trigger, in microseconds.
-PER_TRIGGER_US=$(( (A_MS - runs * STARTUP_MS) * 1000 / TRIGGERS ))
+PER_TRIGGER_US=$(( (A_MS - runs * STARTUP_MS) * 1000 / (TRIGGERS + RESENT) ))
 ((PER_TRIGGER_US > 100)) || PER_TRIGGER_US=100
-echo "A (reference): $runs runs, $(seconds "$A_MS") s; start-up and poll $STARTUP_MS ms, $PER_TRIGGER_US us per trigger"
+echo "A (reference): $TRIGGERS triggers and $RESENT sent again, $runs runs, $(seconds "$A_MS") s;" \
+     "start-up and poll $STARTUP_MS ms, $PER_TRIGGER_US us per trigger"
 
 # ---- B: the victim, killed again and again ------------------------------------------------
 # The delay before each kill: 15% within start-up, 82% within the work of a
@@ -256,18 +297,28 @@ while ((kills < KILLS)); do
   else
     WHERE[finished]=$(( WHERE[finished] + 1 ))
   fi
+  # Between kills HQ now and then sends a few finished rows again.
+  if ((RANDOM % 3 == 0)); then resend "$WORK/B" 3; fi
   if ((attempts > 4 * KILLS + 20)); then echo "kill_test: the runs end before the kills; giving up on kills"; break; fi
 done
 LEFT_AFTER_KILLS=$(pending "$WORK/B")
 
-# Then without kills until nothing is pending.
+# Then without kills until nothing is pending; the rows not sent again yet
+# are, and B runs until nothing is pending again.
+RESENT_DURING_KILLS=$(resent "$WORK/B")
 runs=0
-while [ "$(pending "$WORK/B")" -gt 0 ] && ((runs < MAX_RUNS)); do
-  ((++runs))
-  run_once "$WORK/B" "$WORK/logs/b-final-$runs.log"
-done
+drain_b() {
+  while [ "$(pending "$WORK/B")" -gt 0 ] && ((runs < 2 * MAX_RUNS)); do
+    ((++runs))
+    run_once "$WORK/B" "$WORK/logs/b-final-$runs.log"
+  done
+}
+drain_b
+resend "$WORK/B"
+drain_b
 echo "B (victim): $kills kills in $attempts starts (${WHERE[finished]} runs ended before their kill);" \
-     "$LEFT_AFTER_KILLS of $TRIGGERS triggers still pending after the kills, then $runs runs without kills"
+     "$LEFT_AFTER_KILLS of $TRIGGERS triggers still pending after the kills, then $runs runs without kills;" \
+     "$RESENT_DURING_KILLS rows sent again between kills, $(( $(resent "$WORK/B") - RESENT_DURING_KILLS )) after them"
 [ -n "$drained_at" ] && echo "  the queue was empty after $drained_at kills: the remaining kills were not done"
 echo "  kills landed in: start-up ${WHERE[start-up]}, poll ${WHERE[poll]}," \
      "a trigger's branch work ${WHERE[branch-work]}," \

@@ -302,6 +302,61 @@ void MixQueue(Loader& hq) {
 
 }  // namespace
 
+void AddMoneyFamilies(const EmbeddedSuite& suite, int64_t n, const Clock& clock) {
+  const std::string date = clock.Now().DateText();
+  Loader hq(suite.Path(suite.hq));
+  Loader branch(suite.Path(suite.branch));
+  Loader hq_pin(suite.Path(suite.hq_pin));
+  for (int64_t k = 0; k < n; ++k) {
+    const std::string voucher = fmt::format("V{:07d}", k);
+    hq.Exec(fmt::format("INSERT INTO POSVouchers ([CO], [VoucherBranch], [VoucherNo], [VoucherType], [Amount], "
+                        "[Status], [Name], [DTOUser]) VALUES ('01', '001', '{}', 'G', {}, 'O', 'Holder {}', 'HQUSER')",
+                        voucher, 50 + k % 7, k));
+    hq.Exec(fmt::format("INSERT INTO SVRTrig {} VALUES ('0', '01', '001', 'POSVCA', '', '', '', '', '{}', '', '{}', "
+                        "'09:15:00', 'HQUSER', 'HQPC')", kTrigColumns, voucher, date));
+    // Cheques of one day, amounts shared by two cheques now and then.
+    const std::string amount = fmt::format("{}.00", 100 + k / 2);
+    hq.Exec(fmt::format("INSERT INTO POSCheqMst ([CO], [Branch], [TranDate], [Amount], [CheqNo], [Name], [Status]) "
+                        "VALUES ('01', '001', '{}', {}, '{}', 'Drawer {}', 'O')", date, 100 + k / 2, 200000 + k, k));
+    if (k % 2 == 1) {
+      hq.Exec(fmt::format("INSERT INTO SVRTrig {} VALUES ('0', '01', '001', 'POSCQA', '', '', '', '', '', '{}', '{}', "
+                          "'09:15:00', 'HQUSER', 'HQPC')", kTrigColumns, amount, date));
+    }
+    // An outgoing transfer of the branch arriving: its stock leaves transit.
+    const int64_t out = 700000 + k;
+    branch.Exec(fmt::format("INSERT INTO STKDocHdr ([CO], [Branch], [TxTp], [DocNo], [FromWH]) VALUES ('01', '001', "
+                            "'STKIBO', {}, 'WT{}')", out, k % 5));
+    branch.Exec(fmt::format("INSERT INTO STKDocDet ([CO], [Branch], [TxTp], [DocNo], [LineNo], [StockCode], [LinkQty]) "
+                            "VALUES ('01', '001', 'STKIBO', {}, 1, '{}', {})", out, Item(k % 50), 1 + k % 3));
+    hq.Exec(fmt::format("INSERT INTO SVRTrig {} VALUES ('0', '01', '001', 'STKIBA', '', '', '', '', '{}', '', '{}', "
+                        "'09:15:00', 'HQUSER', 'HQPC')", kTrigColumns, out, date));
+    // An incoming transfer with virtual-card PINs at HQ.
+    const int64_t in = 800000 + k;
+    hq.Exec(fmt::format("INSERT INTO STKDocHdr ([CO], [Branch], [TxTp], [DocNo], [Reference]) VALUES ('01', '001', "
+                        "'STKIBI', {}, 'Airtime {}')", in, k));
+    hq.Exec(fmt::format("INSERT INTO STKDocDet ([CO], [Branch], [TxTp], [DocNo], [LineNo], [StockCode], [Quantity], "
+                        "[Virtualcard]) VALUES ('01', '001', 'STKIBI', {}, 1, 'CARD{}', 3, 'Y')", in, k % 4));
+    for (int pin = 0; pin < 3; ++pin) {
+      hq_pin.Exec(fmt::format("INSERT INTO PinMaster ([CO], [Branch], [StockCode], [SerialNo], [SerialPin], "
+                              "[SaleTxTp], [SaleDocNo], [Status]) VALUES ('01', '001', 'CARD{}', 'S{}-{}', 'P{}-{}', "
+                              "'STKIBO', {}, '5')", k % 4, in, pin, in, pin, in));
+    }
+    hq.Exec(fmt::format("INSERT INTO SVRTrig {} VALUES ('0', '01', '001', 'STKIBI', '', '', '', '', '{}', '', '{}', "
+                        "'09:15:00', 'HQUSER', 'HQPC')", kTrigColumns, in, date));
+  }
+  // Stock in transit for the arriving transfers.
+  for (int64_t i = 0; i < 50; ++i) {
+    for (int wh = 0; wh < 5; ++wh) {
+      branch.Exec(fmt::format("INSERT INTO STKBalance ([CO], [Branch], [StockCode], [WH], [Intransit]) VALUES ('01', "
+                              "'001', '{}', 'WT{}', 100000)", Item(i), wh));
+    }
+  }
+  MixQueue(hq);
+  hq.Finish();
+  branch.Finish();
+  hq_pin.Finish();
+}
+
 const std::vector<Family>& Families() { return kFamilies; }
 
 int FamilyOf(std::string_view txtp) {

@@ -35,4 +35,12 @@ struct MixedQueue {
 // hold one yet). Throws std::runtime_error on any failure.
 MixedQueue GenerateMixedSuite(const std::string& folder, int triggers, const Clock& clock);
 
+// Adds to a mixed suite `n` triggers each of the money families the mixed
+// queue has not (vouchers POSVCA, cheques POSCQA, outgoing transfers
+// arriving STKIBA, incoming transfers STKIBI with virtual-card PINs), with
+// their HQ, branch and PIN rows, then mixes the queue again. For the kill
+// test: each of them doubles money or stock when applied twice. Throws
+// std::runtime_error on any failure.
+void AddMoneyFamilies(const EmbeddedSuite& suite, int64_t n, const Clock& clock);
+
 }  // namespace bs::bench

@@ -26,6 +26,7 @@
 #include <fmt/format.h>
 
 #include "app/core/demo_suite.h"
+#include "app/core/service_settings.h"
 #include "bench/bench_run.h"
 #include "bench/bench_suite.h"
 #include "bench/mixed_queue.h"
@@ -46,6 +47,8 @@ struct Options {
   int catch_up_triggers = 0;  // 0: as many as --triggers
   std::string dir, log_path;
   bool keep = false, odbc = true, catch_up = true, catch_up_only = false;
+  std::string generate_only;  // the kill test's suite
+  int money = 0;               // with generate_only: triggers of each money family added
 };
 
 bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
@@ -59,6 +62,12 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
   app.add_option("--dir", o->dir, "work folder (default: a new folder under the temporary folder)");
   app.add_flag("--keep", o->keep, "keep the work folder (with the statement log)");
   app.add_option("--log", o->log_path, "write the activity log of the embedded run to FILE");
+  app.add_option("--generate-only", o->generate_only,
+                 "write the mixed suite (plus --money), its settings file and a service row that runs at any time "
+                 "of day into DIR, for the branch-server program itself (the kill test), and end");
+  app.add_option("--money", o->money,
+                 "with --generate-only: vouchers, cheques, arriving and incoming transfers (with PINs) added, this many "
+                 "of each")->check(CLI::NonNegativeNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -323,10 +332,33 @@ int CatchUpRuns(const Options& o, const std::string& dir, const ManualClock& clo
   return ok ? 0 : 1;
 }
 
+// The suite for the branch-server program itself, which runs on the
+// machine's clock (accounting periods and trigger dates of today), with the
+// demo's service row processing at any time of day and the settings file
+// next to the databases.
+int GenerateOnly(const Options& o) {
+  if (fs::exists(o.generate_only) && !fs::is_empty(o.generate_only)) {
+    std::fprintf(stderr, "suite_bench: folder %s is not empty\n", o.generate_only.c_str());
+    return 2;
+  }
+  const auto t0 = SteadyClock::now();
+  SystemClock clock;
+  const MixedQueue q = GenerateMixedSuite(o.generate_only, o.triggers, clock);
+  if (o.money > 0) AddMoneyFamilies(q.suite, o.money, clock);
+  Status st = FillDemoDatabase(q.suite, "common", clock, "branch-server", sg_GetProgramVersion());
+  if (st.ok()) st = WriteDemoSettingsFile(q.suite);
+  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  SetServiceRow(q.suite, "01", "001", 1, false);
+  std::printf("suite_bench: %d mixed triggers and %d of each money family generated in %.1f s in %s\n", o.triggers,
+              o.money, Since(t0), o.generate_only.c_str());
+  return 0;
+}
+
 int Main(int argc, char** argv) {
   Options o;
   int exit_code = 0;
   if (!ParseOptions(argc, argv, &o, &exit_code)) return exit_code;
+  if (!o.generate_only.empty()) return GenerateOnly(o);
   if (o.dir.empty()) {
     std::random_device rd;
     o.dir = (fs::temp_directory_path() / fmt::format("suite-bench-{}", rd())).string();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/branch_lock.h"
+#include "db/sqlite_connection.h"
 #include "platform/clock.h"
 #include "support/test_support.h"
 
@@ -20,7 +21,7 @@ TEST(BranchLock, OneHolderPerBranchDatabaseFile) {
   EXPECT_EQ(first.Keep(), BranchLock::Result::kLocked);
   EXPECT_EQ(second.Acquire(branch, "01", "001", "process 2 on B", clock), BranchLock::Result::kHeld);
   EXPECT_EQ(second.message(), "Another branch server works branch 01/001 (process 1 on A since then): this one stops "
-                              "and changes nothing (" + dir.File("branch.db") + ".lock is locked)");
+                              "and changes nothing (" + ResolvePath(dir.path(), "branch.db") + ".lock is locked)");
   // The SQLite ODBC driver's branch is a file too.
   const DbSettings odbc{.connector = "SQLite3", .database = "branch.db", .base_dir = dir.path()};
   EXPECT_TRUE(BranchLock::IsFile(odbc));

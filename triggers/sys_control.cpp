@@ -199,14 +199,14 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     unmarked.clear();
   };
   // Writes the current row's status to HQ; the previous row's mark goes now,
-  // this row's waits for the next row's work. A write HQ refuses for what
-  // it holds (not for a failure of the moment) is tried once more with a
-  // message that says so, so that no row holds the queue.
+  // this row's waits for the next row's work. A message HQ refuses for
+  // what it holds (not for a failure of the moment) is replaced by one that
+  // says so, the status kept, so that no row holds the queue.
   auto report = [&](const StatusWrite& w, bool journaled) {
     Status s = WriteTriggerStatus(ctx, w, ctx.trig.RecID);
     if (!s.ok() && !s.transient()) {
-      const StatusWrite plain = MakeStatusWrite(ctx, w.Status == "9" ? "2" : w.Status,
-                                                "ERROR - The row's outcome could not be written: " + s.message());
+      StatusWrite plain = w;
+      plain.ReturnMsg = Left("The row's message could not be written: " + s.message(), 200);
       s = WriteTriggerStatus(ctx, plain, ctx.trig.RecID);
     }
     flush_mark();

@@ -178,9 +178,10 @@ Status jn_Settle(Context& ctx, std::vector<JournalEntry>* waiting) {
     }
     if (status == e.owed.Status && !rest_arrived && !e.owed.ProcessDate.empty()) {
       // The status arrived without the rest (the first of a goods-received
-      // voucher's two writes): the write is completed now.
+      // voucher's two writes): the write is completed now. One HQ refuses
+      // for what it holds is left as it stands.
       s = WriteTriggerStatus(ctx, e.owed, e.RecID);
-      if (!s.ok()) break;
+      if (!s.ok() && s.transient()) break;
     }
     s = BranchExecute(ctx, mark);
   }
