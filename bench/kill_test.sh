@@ -11,8 +11,13 @@
 # takes stock_bench's queue instead (STKMST / STKMSD, offline-till fan-out and
 # the online store on). The reference copy (A) is run with
 # `branch-server --headless --once` until no trigger is pending at HQ, then
-# HQ sends every 17th row again (Status back to '0') and A runs until the
-# queue is empty once more. The victim copy (B) is started the same way again
+# HQ sends every fifth row of some families again (Status back to '0') and A
+# runs until the queue is empty once more. A row sent again runs at another
+# place in B's order than in A's, so only families whose second run comes to
+# the same whatever ran in between are sent again: vouchers, cheques,
+# arriving and incoming transfers, goods received and journals (a price sent
+# again after its own delete, or a POS document whose copy brings HQ's
+# balance row back after later postings, would differ by design). The victim copy (B) is started the same way again
 # and again and killed with SIGKILL after a random delay: some kills land in
 # start-up, most inside a tick (in a trigger's branch work, between its branch
 # work and its HQ status write, at the end of the tick), a few after the run
@@ -48,7 +53,8 @@ BUILD="$ROOT/build"
 DO_BUILD=1
 IGNORED=()  # further columns not compared: NAME (any table) or TABLE.NAME
 STOCK=0     # stock_bench's queue instead of the whole suite's
-RESEND_EVERY=17
+RESEND_EVERY=5
+RESEND_TYPES="'POSVCA', 'POSCQA', 'STKIBA', 'STKIBI', 'STKGRV', 'DEBJNL'"
 CO=01
 BRANCH=001
 
@@ -179,7 +185,8 @@ MAX_RUNS=$(( TRIGGERS / 200 + 20 ))
 resend() {
   sql "$1/hq.db" "BEGIN;
     INSERT INTO KillTestResent SELECT RecID, 0 FROM SVRTrig WHERE RecID % $RESEND_EVERY = 0 AND Status <> '0'
-      AND RecID NOT IN (SELECT RecID FROM KillTestResent) ORDER BY RecID LIMIT ${2:--1};
+      AND TxTp IN ($RESEND_TYPES) AND RecID NOT IN (SELECT RecID FROM KillTestResent) ORDER BY RecID
+      LIMIT ${2:--1};
     UPDATE SVRTrig SET Status = '0' WHERE RecID IN (SELECT RecID FROM KillTestResent WHERE Sent = 0);
     UPDATE KillTestResent SET Sent = 1;
     COMMIT;"
