@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "db/text.h"
 
@@ -26,6 +27,36 @@ void Digits(double v, std::string* digits, int* exp, bool* negative) {
 
 // Whether a whole-number column can take v rounded (64-bit range).
 bool FitsWholeNumber(double v) { return std::isfinite(v) && std::fabs(v) < 9.2e18; }
+
+}  // namespace
+
+std::optional<double> NumberOfText(std::string_view s) {
+  const std::string t = Trim(s);
+  if (t.empty()) return 0.0;
+  const char* begin = t.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(begin, &end);
+  if (end != begin + t.size()) return std::nullopt;
+  // strtod also reads hexadecimal, "inf" and "nan", which no server does.
+  for (char c : t) {
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
+      return std::nullopt;
+    }
+  }
+  return v;
+}
+
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "0x";
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -62,6 +93,16 @@ bool FormatNumber(double v, std::string* out) {
 }
 
 std::string LiteralWriter::Of(const Value& v, ColKind kind, std::string_view column) {
+  if (kind == ColKind::kBinary) return v.IsNull() ? "0x" : Hex(v.s);
+  if (kind != ColKind::kText && v.kind == Value::Kind::kText) {
+    const std::optional<double> n = NumberOfText(v.s);
+    if (!n) {
+      Refuse(column, "holds a text that is no number (\"" + Left(v.s, 40) + "\")");
+      return "'0'";
+    }
+    return Of(std::floor(*n) == *n && FitsWholeNumber(*n) ? Value::Int(static_cast<int64_t>(*n)) : Value::Float(*n),
+              kind, column);
+  }
   if (v.kind == Value::Kind::kFloat && !std::isfinite(v.d)) return Number(v.d, column);
   const bool whole = kind == ColKind::kInt || kind == ColKind::kBareFlag || kind == ColKind::kQuotedFlag;
   if (whole && v.kind != Value::Kind::kInt && !v.IsNull() && !FitsWholeNumber(v.AsFloat())) {
@@ -76,6 +117,7 @@ std::string LiteralWriter::Of(const Value& v, ColKind kind, std::string_view col
     case ColKind::kDouble: return Number(v.AsFloat(), column);
     case ColKind::kBareFlag: return v.AsInt() != 0 ? "-1" : "0";
     case ColKind::kQuotedFlag: return v.AsInt() != 0 ? "'1'" : "'0'";
+    case ColKind::kBinary: break;  // above
   }
   return "''";
 }

@@ -6,6 +6,7 @@
 // written as something else.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@ enum class ColKind {
   kDouble,      // quoted number text (FormatNumber)
   kBareFlag,    // -1 for true, 0 for false, not quoted
   kQuotedFlag,  // '1' for true, '0' for false
+  kBinary,      // 0x and the bytes in hexadecimal (0x alone: empty); a binary column takes no text
 };
 
 // The program's number text: up to 15 significant digits with "." as
@@ -34,6 +36,11 @@ bool FormatNumber(double v, std::string* out);
 // (1e-20 is "0.00000000000000000001"); "0" for zero and non-finite values.
 std::string FixedDecimalText(double v);
 
+// The number a text holds, as SQL Server converts a text into a number
+// column: blanks around it allowed, the empty text 0; nothing when it holds
+// anything else ("abc", "12abc", "9,50").
+std::optional<double> NumberOfText(std::string_view s);
+
 // Builds the literals of one statement and keeps the first value it could
 // not write. Use: build the statement with Text/Number/Of, then check ok()
 // before the statement goes anywhere.
@@ -45,8 +52,11 @@ class LiteralWriter {
   std::string Number(double v, std::string_view column);
 
   bool ok() const { return error_.empty(); }
-  // "Column [X] holds a NUL character" or "Column [X] holds a number that
-  // is not finite (inf)"; empty while ok().
+  // "Column [X] holds a NUL character", "Column [X] holds a number that
+  // is not finite (inf)" or "Column [X] holds a text that is no number
+  // ("12abc")"; empty while ok(). A text into a number column is read as a
+  // number only when it is one (blanks around it allowed; the empty text
+  // is 0), as SQL Server converts it.
   const std::string& error() const { return error_; }
 
  private:

@@ -129,8 +129,12 @@ std::string sg_GetServerDate(Context& ctx) {
   std::string result = ctx.clock.Now().DateText();
   Query& q = ctx.data.vLoadQuery1;
   if (q.Open("select current_timestamp as SDate").ok() && !q.Eof()) {
+    // The date part as "yyyy/mm/dd", whatever form the driver gives a
+    // datetime in ("2026-12-12 10:11:12.123" over ODBC).
     const std::string v = q.Str("SDATE");
-    result = v.substr(0, v.find(' '));
+    const std::string date = v.substr(0, v.find(' '));
+    LocalDateTime t;
+    result = ParseDateTime(date, &t) ? t.DateText() : date;
     ctx.ServerDateRead = result;  // read once per tick
   }
   q.Close();

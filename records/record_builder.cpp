@@ -84,11 +84,13 @@ void RecordBuilder::Prepare() {
   }
   zReturnSQL.clear();
   zFoundRecID = 0;
+  copy_error_.clear();
 }
 
 void RecordBuilder::Assign(size_t f, std::string_view text) {
   Cell& c = cells_[f];
   switch (table_[f].kind) {
+    case ColKind::kBinary:
     case ColKind::kText: c.text.assign(text); break;
     case ColKind::kInt:
     case ColKind::kBareFlag:
@@ -100,6 +102,7 @@ void RecordBuilder::Assign(size_t f, std::string_view text) {
 void RecordBuilder::AssignInt(size_t f, int64_t v) {
   Cell& c = cells_[f];
   switch (table_[f].kind) {
+    case ColKind::kBinary:
     case ColKind::kText: c.text = std::to_string(v); break;
     case ColKind::kInt:
     case ColKind::kBareFlag:
@@ -111,6 +114,7 @@ void RecordBuilder::AssignInt(size_t f, int64_t v) {
 void RecordBuilder::AssignDouble(size_t f, double v) {
   Cell& c = cells_[f];
   switch (table_[f].kind) {
+    case ColKind::kBinary:
     case ColKind::kText: c.text = FormatDouble(v); break;
     case ColKind::kInt:
     case ColKind::kBareFlag:
@@ -122,6 +126,7 @@ void RecordBuilder::AssignDouble(size_t f, double v) {
 std::string RecordBuilder::TextOf(size_t f) const {
   const Cell& c = cells_[f];
   switch (table_[f].kind) {
+    case ColKind::kBinary:
     case ColKind::kText: return c.text;
     case ColKind::kInt:
     case ColKind::kBareFlag:
@@ -162,6 +167,7 @@ int64_t RecordBuilder::GetInt(std::string_view property) const {
   if (f < 0) return 0;
   const Cell& c = cells_[static_cast<size_t>(f)];
   switch (table_[static_cast<size_t>(f)].kind) {
+    case ColKind::kBinary:
     case ColKind::kText: return TextToInt(c.text);
     case ColKind::kInt:
     case ColKind::kBareFlag:
@@ -176,6 +182,7 @@ double RecordBuilder::GetDouble(std::string_view property) const {
   if (f < 0) return 0;
   const Cell& c = cells_[static_cast<size_t>(f)];
   switch (table_[static_cast<size_t>(f)].kind) {
+    case ColKind::kBinary:
     case ColKind::kText: return TextToDouble(c.text);
     case ColKind::kInt:
     case ColKind::kBareFlag:
@@ -216,8 +223,16 @@ void RecordBuilder::CopyFrom(const RowSet& rows, size_t row, std::initializer_li
     if (c >= values.size() || skipped(f)) continue;
     const Value& v = values[c];
     Cell& cell = cells_[f];
+    // A text in a number column that is no number: the statement is
+    // refused, as the server would refuse the conversion.
+    if (table_[f].kind != ColKind::kText && v.kind == Value::Kind::kText && !NumberOfText(v.s) &&
+        copy_error_.empty()) {
+      copy_error_ = std::string("Column [") + table_[f].column + "] holds a text that is no number (\"" +
+                    Left(v.s, 40) + "\")";
+    }
     switch (table_[f].kind) {
-      case ColKind::kText:
+      case ColKind::kBinary:
+    case ColKind::kText:
         if (v.kind == Value::Kind::kText || v.kind == Value::Kind::kBlob) cell.text.assign(v.s);
         else cell.text = v.AsText();
         break;
@@ -299,6 +314,7 @@ std::string RecordBuilder::Literal(size_t f, LiteralWriter& w) const {
   const ColumnDef& s = table_[f];
   const Cell& c = cells_[f];
   switch (s.kind) {
+    case ColKind::kBinary: return w.Of(Value::Blob(c.text), s.kind, s.column);
     case ColKind::kText:
       return s.width > 0 ? w.Text(CutText(c.text, static_cast<size_t>(s.width)), s.column) : w.Text(c.text, s.column);
     case ColKind::kDouble: return w.Number(c.d, s.column);
@@ -335,8 +351,8 @@ bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
     *sql += o != nullptr ? w.Text(o->text, table_[f].column) : Literal(f, w);
   }
   *sql += closing;
-  if (w.ok()) return true;
-  SetError(kValueErrorCode, w.error());
+  if (w.ok() && copy_error_.empty()) return true;
+  SetError(kValueErrorCode, w.ok() ? copy_error_ : w.error());
   return false;
 }
 

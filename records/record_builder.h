@@ -240,6 +240,9 @@ class RecordBuilder {
   // column, field index).
   std::vector<std::string> mapped_columns_;
   std::vector<std::pair<size_t, size_t>> column_map_;
+  // The first value CopyFrom could not take (a text in a number column
+  // that is no number); InsertSQL refuses the statement with it.
+  std::string copy_error_;
 };
 
 // The first `width` characters of `s` (a UTF-8 text); all of it when `width` is 0.

@@ -273,7 +273,7 @@ constexpr ColumnDef kSysReports[] = {
     {"DesignOrderBy03", ColKind::kText},
     {"DesignOrderBy04", ColKind::kText},
     {"DesignOrderBy05", ColKind::kText},
-    {"ReportTemplate", ColKind::kText},
+    {"ReportTemplate", ColKind::kBinary},
     {"DTODate", ColKind::kText},
     {"DTOTime", ColKind::kText},
     {"DTOUser", ColKind::kText},

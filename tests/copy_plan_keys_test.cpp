@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/plan_catalogue.h"
 #include "support/test_support.h"
@@ -121,6 +122,16 @@ TEST_P(CopyPlanKeys, KeyColumnsKeepHqSpellingWhateverTheTriggerSays) {
     ++checked;
   }
   EXPECT_GT(checked, 80u);
+}
+
+// The server date is "yyyy/mm/dd" on both engines, whatever form the
+// driver gives a datetime in (the ODBC driver: "2024-05-31 14:02:11").
+TEST_P(CopyPlanKeys, ServerDateIsSlashedOnEveryEngine) {
+  c().ServerDateRead.clear();
+  const std::string date = sg_GetServerDate(c());
+  ASSERT_EQ(date.size(), 10u) << date;
+  EXPECT_EQ(date[4], '/') << date;
+  EXPECT_EQ(date[7], '/') << date;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CopyPlanKeys, ::testing::ValuesIn(test::kBothEngines), test::EngineTestName);

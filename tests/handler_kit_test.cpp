@@ -98,6 +98,35 @@ TEST(LiteralWriter, RefusesWhatNoStatementCanCarryNamingTheColumn) {
   LiteralWriter fits;
   EXPECT_EQ(fits.Of(Value::Float(9.1e18), ColKind::kInt, "C"), "'9100000000000000000'");
   EXPECT_TRUE(fits.ok());
+
+  // A text into a number column is a number only when it holds one, as a
+  // server converts it; a binary column takes bytes, never text.
+  const struct {
+    const char* text;
+    ColKind kind;
+    const char* literal;  // null: refused
+  } texts[] = {
+      {"12.5", ColKind::kDouble, "'12.5'"}, {" 12 ", ColKind::kInt, "'12'"},   {"", ColKind::kDouble, "'0'"},
+      {"-3", ColKind::kBareFlag, "-1"},      {"0", ColKind::kQuotedFlag, "'0'"}, {"1e3", ColKind::kDouble, "'1000'"},
+      {"abc", ColKind::kDouble, nullptr},    {"12abc", ColKind::kInt, nullptr},  {"0x1F", ColKind::kInt, nullptr},
+      {"inf", ColKind::kDouble, nullptr},    {"nan", ColKind::kDouble, nullptr}, {"1,5", ColKind::kDouble, nullptr},
+  };
+  for (const auto& t : texts) {
+    LiteralWriter w;
+    const std::string literal = w.Of(Value::Text(t.text), t.kind, "LastCostExcl");
+    if (t.literal != nullptr) {
+      EXPECT_TRUE(w.ok()) << t.text << ": " << w.error();
+      EXPECT_EQ(literal, t.literal) << t.text;
+    } else {
+      EXPECT_FALSE(w.ok()) << t.text;
+      EXPECT_EQ(w.error().rfind("Column [LastCostExcl] holds ", 0), 0u) << w.error();
+    }
+  }
+  LiteralWriter bytes;
+  EXPECT_EQ(bytes.Of(Value::Text(""), ColKind::kBinary, "ReportTemplate"), "0x");
+  EXPECT_EQ(bytes.Of(Value::Null(), ColKind::kBinary, "ReportTemplate"), "0x");
+  EXPECT_EQ(bytes.Of(Value::Blob(std::string("\x01\xAB", 2)), ColKind::kBinary, "ReportTemplate"), "0x01AB");
+  EXPECT_TRUE(bytes.ok());
 }
 
 TEST(TextNoCase, FoldsEveryLetter) {

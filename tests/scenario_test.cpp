@@ -174,7 +174,9 @@ TEST_P(ScenarioTest, Run) {
     if (IsBlank(line) || line[0] == '#') { ++i; continue; }
     ++i;
     SCOPED_TRACE(path + ":" + std::to_string(at) + ": " + line);
-    if (line.rfind("db ", 0) == 0) {
+    if (line.rfind("only embedded: ", 0) == 0) {
+      if (param.engine == Engine::kOdbc) GTEST_SKIP() << line;
+    } else if (line.rfind("db ", 0) == 0) {
       db = Trim(line.substr(3));
     } else if (line == "statement ok" || line.rfind("statement error", 0) == 0) {
       std::string sql;
