@@ -441,8 +441,32 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
   }
 }
 
+// SQL Server's transactions are the server's own statements, sent with the
+// connection in autocommit mode: no driver's habit (the vendor's driver
+// turns autocommit off into SET IMPLICIT_TRANSACTIONS ON, in which a BEGIN
+// TRANSACTION nests a second transaction) decides when one begins or ends.
+// A commit reports the count of open transactions before and after it, so
+// a transaction the server already ended (a severe error) or one left open
+// is a failed commit, never a silent one.
+namespace {
+constexpr const char* kSqlServerBegin = "BEGIN TRANSACTION";
+constexpr const char* kSqlServerCommit =
+    "DECLARE @open int = @@TRANCOUNT; IF @open > 0 COMMIT TRANSACTION; SELECT @open AS [Before], @@TRANCOUNT AS [After]";
+constexpr const char* kSqlServerRollback = "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION";
+}  // namespace
+
+std::vector<std::string> SqlServerTransactionStatements() {
+  return {kSqlServerBegin, "SAVE TRANSACTION bs_sp1", "ROLLBACK TRANSACTION bs_sp1", kSqlServerCommit,
+          kSqlServerRollback};
+}
+
 Status OdbcConnection::DoBegin() {
   if (in_tx_) return Status::Error("A transaction is already open");
+  if (!translate_) {
+    if (Status s = Send(kSqlServerBegin, {}, nullptr); !s.ok()) return s;
+    in_tx_ = true;
+    return Status::OK();
+  }
   Recorded("BEGIN TRANSACTION", {});
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                        SQL_IS_UINTEGER))) {
@@ -454,11 +478,7 @@ Status OdbcConnection::DoBegin() {
 
 Status OdbcConnection::DoSavepoint(const std::string& name) {
   if (!in_tx_) return Status::Error("No transaction is open");
-  if (translate_) return Send("SAVEPOINT " + name, {}, nullptr);
-  // With autocommit off SQL Server opens the transaction at the first
-  // statement that works on data, which a savepoint is not: open it here
-  // when nothing has yet.
-  return Send("IF @@TRANCOUNT = 0 BEGIN TRANSACTION; SAVE TRANSACTION " + name, {}, nullptr);
+  return Send((translate_ ? "SAVEPOINT " : "SAVE TRANSACTION ") + name, {}, nullptr);
 }
 
 Status OdbcConnection::DoRollbackTo(const std::string& name) {
@@ -471,7 +491,28 @@ Status OdbcConnection::DoCommit() {
   return EndTransaction(true);
 }
 
+Status OdbcConnection::EndSqlServerTransaction(bool commit) {
+  if (!commit) {
+    in_tx_ = false;
+    return Send(kSqlServerRollback, {}, nullptr);
+  }
+  RowSet counts;
+  const Status s = Send(kSqlServerCommit, {}, &counts);
+  if (!s.ok()) return s;  // the transaction stays for the caller to roll back
+  in_tx_ = false;
+  const int64_t before = counts.empty() ? -1 : counts.At(0, "Before").AsInt();
+  const int64_t after = counts.empty() ? -1 : counts.At(0, "After").AsInt();
+  if (before == 0) return Status::Error("The transaction had ended at the server before the commit: nothing was committed");
+  if (after != 0) {
+    Send(kSqlServerRollback, {}, nullptr);  // the connection starts clean again
+    return Status::Error("The commit left " + std::to_string(after) +
+                         " transaction(s) open at the server: rolled back, nothing was committed");
+  }
+  return Status::OK();
+}
+
 Status OdbcConnection::EndTransaction(bool commit) {
+  if (!translate_) return EndSqlServerTransaction(commit);
   Recorded(commit ? "COMMIT" : "ROLLBACK", {});
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, h_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK))) {
     Status failed = Failure(SQL_HANDLE_DBC, h_->dbc, translate_);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/tsql.h"
@@ -52,6 +53,7 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
               RowSet* rows) override;
   int64_t Changes() override { return last_changes_; }
   Status EndTransaction(bool commit);
+  Status EndSqlServerTransaction(bool commit);
 
   DbSettings settings_;
   const Clock& clock_;
@@ -63,5 +65,9 @@ class OdbcConnection final : public Connection, private tsql::StepRunner {
 };
 
 std::unique_ptr<Connection> MakeOdbcConnection(const DbSettings& s, const Clock& server_clock);
+
+// The statements that begin, mark, commit and roll back a transaction on
+// SQL Server (a savepoint named bs_sp1), for the T-SQL check.
+std::vector<std::string> SqlServerTransactionStatements();
 
 }  // namespace bs

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/branch_lock.h"
+#include "db/odbc_connection.h"
 #include "db/sqlite_connection.h"
 #include "platform/clock.h"
 #include "support/test_support.h"
@@ -11,10 +12,19 @@
 namespace bs {
 namespace {
 
+// The settings of a branch database file "branch.db" in `dir`.
+DbSettings BranchFile(const test::TempDir& dir, const char* connector) {
+  DbSettings s;
+  s.connector = connector;
+  s.database = "branch.db";
+  s.base_dir = dir.path();
+  return s;
+}
+
 TEST(BranchLock, OneHolderPerBranchDatabaseFile) {
   test::TempDir dir;
   ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
-  const DbSettings branch{.connector = "SQLite", .database = "branch.db", .base_dir = dir.path()};
+  const DbSettings branch = BranchFile(dir, "SQLite");
   BranchLock first, second;
   ASSERT_EQ(first.Acquire(branch, "01", "001", "process 1 on A since then", clock), BranchLock::Result::kLocked)
       << first.message();
@@ -23,16 +33,18 @@ TEST(BranchLock, OneHolderPerBranchDatabaseFile) {
   EXPECT_EQ(second.message(), "Another branch server works branch 01/001 (process 1 on A since then): this one stops "
                               "and changes nothing (" + ResolvePath(dir.path(), "branch.db") + ".lock is locked)");
   // The SQLite ODBC driver's branch is a file too.
-  const DbSettings odbc{.connector = "SQLite3", .database = "branch.db", .base_dir = dir.path()};
+  const DbSettings odbc = BranchFile(dir, "SQLite3");
   EXPECT_TRUE(BranchLock::IsFile(odbc));
-  EXPECT_FALSE(BranchLock::IsFile(DbSettings{.connector = "FreeTDS"}));
+  DbSettings server;
+  server.connector = "FreeTDS";
+  EXPECT_FALSE(BranchLock::IsFile(server));
   EXPECT_EQ(second.Acquire(odbc, "01", "001", "process 2 on B", clock), BranchLock::Result::kHeld);
 }
 
 TEST(BranchLock, FreeAgainOnceTheHolderIsGone) {
   test::TempDir dir;
   ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
-  const DbSettings branch{.connector = "SQLite", .database = "branch.db", .base_dir = dir.path()};
+  const DbSettings branch = BranchFile(dir, "SQLite");
   {
     BranchLock holder;
     ASSERT_EQ(holder.Acquire(branch, "01", "001", "process 1", clock), BranchLock::Result::kLocked);
@@ -42,11 +54,14 @@ TEST(BranchLock, FreeAgainOnceTheHolderIsGone) {
   EXPECT_EQ(test::ReadFile(dir.File("branch.db.lock")), "process 2");
 }
 
-TEST(BranchLock, SqlServerStatementsAreTheOnesTheTsqlCheckParses) {
+// What only SQL Server gets (the lock, the ODBC engine's transactions) is in
+// the file the T-SQL check parses beside the traces.
+TEST(SqlServerOnly, StatementsAreTheOnesTheTsqlCheckParses) {
   const std::string resource = BranchLock::Resource("01", "001");
-  const std::string file = test::ReadFile(std::string(BS_TEST_DATA_DIR) + "/tsql_check/branch_lock.sql");
-  EXPECT_NE(file.find(BranchLock::TakeSql(resource) + ";\n"), std::string::npos) << file;
-  EXPECT_NE(file.find(BranchLock::HeldSql(resource) + ";\n"), std::string::npos) << file;
+  const std::string file = test::ReadFile(std::string(BS_TEST_DATA_DIR) + "/tsql_check/sqlserver_only.sql");
+  std::vector<std::string> sent = {BranchLock::TakeSql(resource), BranchLock::HeldSql(resource)};
+  for (const std::string& s : SqlServerTransactionStatements()) sent.push_back(s);
+  for (const std::string& s : sent) EXPECT_NE(file.find("\n" + s + ";\n"), std::string::npos) << s;
 }
 
 }  // namespace

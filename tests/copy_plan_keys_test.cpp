@@ -116,7 +116,9 @@ TEST_P(CopyPlanKeys, KeyColumnsKeepHqSpellingWhateverTheTriggerSays) {
     ASSERT_EQ(branch.size(), 1u);
     for (size_t i = 0; i < text_keys.size(); ++i) {
       for (const auto& [column, v] : hq_keys) {
-        if (column == text_keys[i]) EXPECT_EQ(branch.rows[0][i].AsText(), v) << text_keys[i];
+        if (column == text_keys[i]) {
+          EXPECT_EQ(branch.rows[0][i].AsText(), v) << text_keys[i];
+        }
       }
     }
     ++checked;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the scenario files (both engines) and one demo tick with the statement
 # trace on, then checks that every statement shape they sent, and the
-# schema's DDL and the branch lock's statements, parse as T-SQL.
+# schema's DDL and the statements only SQL Server gets, parse as T-SQL.
 #   run.sh UNIT_TESTS PROGRAM WORK_DIR SCHEMA_DIR
 set -eu
 unit_tests=$1 program=$2 work=$3 schema=$4
@@ -22,4 +22,4 @@ if ! "$program" --headless --once --settings "$work/demo/branch-server.ini" --tr
   cat "$work/demo.log" >&2
   exit 1
 fi
-exec node "$here/check.js" --allow "$here/allowlist.txt" "$work"/traces/*.trace "$schema"/*.sql "$here/branch_lock.sql"
+exec node "$here/check.js" --allow "$here/allowlist.txt" "$work"/traces/*.trace "$schema"/*.sql "$here/sqlserver_only.sql"
