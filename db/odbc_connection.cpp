@@ -7,10 +7,12 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "db/sqlite_connection.h"
 #include "db/text.h"
 #include "platform/clock.h"
+#include "platform/platform.h"
 
 namespace bs {
 namespace {
@@ -35,6 +37,23 @@ std::string AttrValue(std::string_view v) {
 std::string Attr(std::string_view key, std::string_view value) {
   return std::string(key) + "=" + AttrValue(value) + ";";
 }
+
+}  // namespace
+
+const std::string& SqliteNoCaseExtension() {
+  static const std::string path = [] {
+    const std::filesystem::path program(platform::ProgramPath());
+    for (const std::filesystem::path& folder : {program.parent_path(), program.parent_path().parent_path()}) {
+      const std::filesystem::path candidate = folder / "bs_nocase.so";
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return std::string();
+  }();
+  return path;
+}
+
+namespace {
 
 std::string DriverAttr(std::string_view driver) {
   std::string r = "DRIVER={";
@@ -294,10 +313,13 @@ std::string BuildOdbcConnectionString(const DbSettings& s) {
   if (driver.empty()) driver = "FreeTDS";
   if (ContainsNoCase(driver, "SQLite")) {
     // As the embedded engine: every commit on disk before it returns
-    // (the driver's own default syncs less), and never a new empty file
-    // for a database that is not there.
+    // (the driver's own default syncs less), never a new empty file for a
+    // database that is not there,
+    // and NOCASE as the embedded engine compares.
+    const std::string& nocase = SqliteNoCaseExtension();
     return DriverAttr(driver) + Attr("Database", ResolvePath(s.base_dir, s.database)) +
-           Attr("Timeout", std::to_string(s.lock_wait_ms)) + "SyncPragma=FULL;NoCreat=1;";
+           Attr("Timeout", std::to_string(s.lock_wait_ms)) + "SyncPragma=FULL;NoCreat=1;" +
+           (nocase.empty() ? std::string() : Attr("LoadExt", nocase));
   }
 
   const bool freetds = ContainsNoCase(driver, "FreeTDS");

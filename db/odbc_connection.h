@@ -70,4 +70,9 @@ std::unique_ptr<Connection> MakeOdbcConnection(const DbSettings& s, const Clock&
 // SQL Server (a savepoint named bs_sp1), for the T-SQL check.
 std::vector<std::string> SqlServerTransactionStatements();
 
+// The SQLite extension that gives the SQLite ODBC driver the embedded
+// engine's NOCASE (bs_nocase.so, beside the program or in the folder above
+// it); empty when there is none, as on Windows.
+const std::string& SqliteNoCaseExtension();
+
 }  // namespace bs

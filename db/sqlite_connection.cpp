@@ -58,12 +58,23 @@ Status Failure(int rc, const char* text) {
   return IsTransientSqliteCode(rc) ? Status::Transient(std::move(m)) : Status::Error(std::move(m));
 }
 
+// The suite's text columns and indexes are declared NOCASE; on this
+// engine's handles NOCASE compares as SQL Server's default collation does
+// (CompareCaseInsensitive: every letter folded, blanks at the end not counted)
+// instead of SQLite's own, which folds A to Z only.
+int CollateNoCase(void*, int na, const void* a, int nb, const void* b) {
+  return CompareCaseInsensitive(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
+                       std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+}
+
 // Opens a database file; on failure the message is the library's reason.
 Status OpenDatabase(const std::string& path, int flags, Database* out) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Database db(raw);  // a failed open may still hand out a handle to close
   if (rc != SQLITE_OK) return Failure(rc, db ? sqlite3_errmsg(db.get()) : nullptr);
+  const int c = sqlite3_create_collation_v2(db.get(), "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  if (c != SQLITE_OK) return Failure(c, sqlite3_errmsg(db.get()));
   *out = std::move(db);
   return Status::OK();
 }

@@ -138,6 +138,29 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+int CompareCaseInsensitive(std::string_view a, std::string_view b) {
+  while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+  while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
+  size_t i = 0, j = 0;
+  // ASCII directly, as far as both sides go with it.
+  const size_t n = std::min(a.size(), b.size());
+  for (; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) >= 0x80) break;
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  j = i;
+  while (i < a.size() && j < b.size()) {
+    const int32_t x = NextFolded(a, &i), y = NextFolded(b, &j);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   size_t i = 0, j = 0;
   while (i < s.size() && j < prefix.size()) {

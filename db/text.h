@@ -13,6 +13,11 @@ bool IsBlank(std::string_view s);
 std::string Upper(std::string_view s);
 // Equal without regard to letter case, for every letter of a UTF-8 text
 // ('café crème' equals 'CAFÉ CRÈME').
+// Orders two texts as SQL Server's default case-insensitive, accent-sensitive
+// collation compares them: every letter folded (simple case folding, 'É'
+// and 'é' alike, 'É' and 'E' not), blanks at the end not counted ("A " is
+// "a"). Negative, 0 or positive. The embedded engine's NOCASE.
+int CompareCaseInsensitive(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // The same folding as EqualsNoCase, on a start or a part of the text.
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);

@@ -75,8 +75,13 @@ TEST(OdbcConnectionString, BuildsTheDriverForm) {
       {"SQLite absolute file, odd case, braced path", Sqlite("sqlite3", "/tmp/a;b/branch.db", "/srv/branch"),
        "DRIVER={sqlite3};Database={/tmp/a;b/branch.db};Timeout=15000;SyncPragma=FULL;NoCreat=1;"},
   };
+  // A SQLite file gets the embedded engine's NOCASE, built beside the tests.
+  ASSERT_FALSE(SqliteNoCaseExtension().empty());
   for (const auto& c : cases) {
-    EXPECT_EQ(BuildOdbcConnectionString(c.settings), c.expected) << c.label;
+    const bool sqlite = c.expected.find("SQLite") != std::string::npos || c.expected.find("sqlite") != std::string::npos;
+    EXPECT_EQ(BuildOdbcConnectionString(c.settings),
+              c.expected + (sqlite ? "LoadExt=" + SqliteNoCaseExtension() + ";" : std::string()))
+        << c.label;
   }
 }
 
