@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "db/odbc_connection.h"
@@ -260,6 +261,34 @@ TEST_P(ScenarioTest, Run) {
     ADD_FAILURE() << "statement shape without its golden translation (tests/golden/tsql_translations.txt; "
                      "BS_UPDATE_GOLDEN=1 writes it):\n"
                   << record;
+  }
+}
+
+// Every rule of the dispatcher runs in some scenario file: one of the
+// files queues a trigger whose type the rule takes (so the traces the T-SQL
+// check reads hold every handler's statements).
+TEST(ScenarioCoverage, EveryRuleRunsInSomeScenario) {
+  std::set<std::string> types;
+  for (const auto& file : ScenarioFiles()) {
+    std::istringstream in(test::ReadFile(std::string(BS_TEST_DATA_DIR) + "/scenarios/" + file + ".test"));
+    std::string line;
+    bool queue = false;
+    while (std::getline(in, line)) {
+      if (line.find("INTO SVRTrig") != std::string::npos) queue = true;
+      if (IsBlank(line)) queue = false;
+      if (!queue) continue;
+      for (size_t at = line.find('\''); at != std::string::npos; at = line.find('\'', at + 1)) {
+        const size_t end = line.find('\'', at + 1);
+        if (end == std::string::npos) break;
+        types.insert(line.substr(at + 1, end - at - 1));
+        at = end;
+      }
+    }
+  }
+  for (const Rule& rule : RuleTable()) {
+    bool runs = false;
+    for (const std::string& t : types) runs = runs || RuleMatches(rule, t);
+    EXPECT_TRUE(runs) << "rule " << rule.number << " (" << rule.codes[0] << ") runs in no scenario file";
   }
 }
 
