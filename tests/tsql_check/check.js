@@ -664,4 +664,5 @@ function main(argv) {
   return result.ok && !unreadable.length && !allow.errors.length ? 0 : 1;
 }
 
-process.exitCode = main(process.argv.slice(2));
+if (require.main === module) process.exitCode = main(process.argv.slice(2));
+else module.exports = { readTrace, isTrace, tokenize, scriptStatements };
