@@ -1057,7 +1057,7 @@ Status ColumnList(const std::vector<Token>& p, size_t b, size_t e, const char* w
   return Status::OK();
 }
 
-Status CreateTable(const std::vector<Token>& p, std::string* sql) {
+Status CreateTable(const std::vector<Token>& p, std::string* sql, std::vector<std::string>* after) {
   const std::vector<size_t> c = CodeAt(p, 0, p.size());
   if (c.size() < 5 || !IsNameToken(p[c[2]]) || !IsPunct(p[c[3]], "(")) return Unsupported("CREATE " + From(p, c, 1));
   const size_t close = MatchParen(p, c[3], p.size());
@@ -1066,13 +1066,27 @@ Status CreateTable(const std::vector<Token>& p, std::string* sql) {
     return Unsupported("CREATE TABLE option " + Trim(Join(p, more, p.size())));
   }
   std::vector<std::string> defs;
+  const std::string& table = p[c[2]].text;
   for (const auto& [b, e] : Args(p, c[3] + 1, close)) {
     std::string d;
     if (Status s = ColumnDefinition(p, b, e, &d); !s.ok()) return s;
+    // A bit column holds 0 or 1, as SQL Server stores any other number
+    // written into it (the -1 of a true flag) as 1.
+    const std::vector<size_t> cc = CodeAt(p, b, e);
+    if (cc.size() > 1 && IsNameToken(p[cc[0]]) && IsWord(p[cc[1]], "BIT")) {
+      const std::string col = Bare(p[cc[0]].text);
+      for (const char* when : {"INSERT", "UPDATE OF [" }) {
+        const bool insert = std::string_view(when) == "INSERT";
+        after->push_back("CREATE TRIGGER [bs_bit_" + Bare(table) + "_" + col + (insert ? "_i" : "_u") + "] AFTER " +
+                         (insert ? std::string("INSERT") : std::string(when) + col + "]") + " ON " + table +
+                         " WHEN NEW.[" + col + "] NOT IN (0, 1) BEGIN UPDATE " + table + " SET [" + col + "] = (NEW.[" +
+                         col + "] <> 0) WHERE rowid = NEW.rowid; END");
+      }
+    }
     defs.push_back(std::move(d));
   }
   if (defs.empty()) return Unsupported("CREATE TABLE without columns");
-  *sql = "CREATE TABLE " + p[c[2]].text + " (" + Joined(defs, ", ") + ")";
+  *sql = "CREATE TABLE " + table + " (" + Joined(defs, ", ") + ")";
   return Status::OK();
 }
 
@@ -1432,7 +1446,7 @@ Status TranslateTokens(std::vector<Token> toks, const LocalDateTime& now, Statem
     out->after.push_back("DELETE FROM sqlite_sequence WHERE name = " + QuotedStr(Bare(table)) + " COLLATE NOCASE");
     return Status::OK();
   }
-  if (kind == "CREATE" && next == "TABLE") return CreateTable(p, &out->sql);
+  if (kind == "CREATE" && next == "TABLE") return CreateTable(p, &out->sql, &out->after);
   if (kind == "CREATE") return CreateIndex(p, &out->sql);
   if (kind == "DROP") return DropTable(p, &out->sql);
   if (kind == "ALTER") return AlterTable(p, &out->sql);
