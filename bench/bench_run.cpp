@@ -46,6 +46,12 @@ class BenchUi final : public Ui {
 
 }  // namespace
 
+void WriteCommonAndSettings(const EmbeddedSuite& suite, const Clock& clock) {
+  Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
+  if (st.ok()) st = WriteDemoSettingsFile(suite);
+  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+}
+
 void SetServiceRow(const EmbeddedSuite& suite, const std::string& co, const std::string& branch,
                    int main_interval_seconds, bool store_link) {
   const std::string service = fmt::format(
@@ -70,9 +76,7 @@ void CopySuite(const EmbeddedSuite& suite, const std::string& to) {
 
 RunResult RunQueue(const EmbeddedSuite& suite, const RunSetup& setup) {
   ManualClock clock(BenchNow());
-  Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
-  if (st.ok()) st = WriteDemoSettingsFile(suite);
-  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  WriteCommonAndSettings(suite, clock);
   if (setup.store_link) SetServiceRow(suite, setup.co, setup.branch, 10, true);
   if (setup.prepare) setup.prepare(suite);
   BenchUi ui(setup.log, setup.on_log);

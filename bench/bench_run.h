@@ -22,6 +22,11 @@ namespace bs::bench {
 inline constexpr const char* kMacAddress = "00-1A-2B-3C-4D-5E";
 inline constexpr const char* kComputerName = "BENCHPC";
 
+// Fills the suite's common database with the demo's rows (service row,
+// database registry, program version) as of the clock's today and writes
+// the settings file beside the databases. Throws std::runtime_error.
+void WriteCommonAndSettings(const EmbeddedSuite& suite, const Clock& clock);
+
 // Sets the demo's service row of `co` / `branch` to process from 00:00:00 to
 // 23:59:59 with the given main interval and, when `store_link`, the
 // online-store application (platform WC, AppID 1) as the service's own.

@@ -185,9 +185,7 @@ int GenerateOnly(const Options& o) {
   const auto t0 = SteadyClock::now();
   SystemClock clock;
   const EmbeddedSuite suite = GenerateSuite(o.generate_only, o.shape, clock);
-  Status st = FillDemoDatabase(suite, "common", clock, "branch-server", sg_GetProgramVersion());
-  if (st.ok()) st = WriteDemoSettingsFile(suite);
-  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  WriteCommonAndSettings(suite, clock);
   SetServiceRow(suite, o.shape.co, o.shape.branch, 1, o.shape.store_link);
   std::printf("stock_bench: %s; generated in %.1f s in %s\n  %s --headless --once --settings %s %s %s\n",
               ShapeText(o.shape).c_str(), Since(t0), o.generate_only.c_str(), "branch-server",

@@ -26,7 +26,6 @@
 #include <fmt/format.h>
 
 #include "app/core/demo_suite.h"
-#include "app/core/service_settings.h"
 #include "bench/bench_run.h"
 #include "bench/bench_suite.h"
 #include "bench/mixed_queue.h"
@@ -345,9 +344,7 @@ int GenerateOnly(const Options& o) {
   SystemClock clock;
   const MixedQueue q = GenerateMixedSuite(o.generate_only, o.triggers, clock);
   if (o.money > 0) AddMoneyFamilies(q.suite, o.money, clock);
-  Status st = FillDemoDatabase(q.suite, "common", clock, "branch-server", sg_GetProgramVersion());
-  if (st.ok()) st = WriteDemoSettingsFile(q.suite);
-  if (!st.ok()) throw std::runtime_error("service settings: " + st.message());
+  WriteCommonAndSettings(q.suite, clock);
   SetServiceRow(q.suite, "01", "001", 1, false);
   std::printf("suite_bench: %d mixed triggers and %d of each money family generated in %.1f s in %s\n", o.triggers,
               o.money, Since(t0), o.generate_only.c_str());
