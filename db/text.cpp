@@ -77,6 +77,24 @@ int32_t NextFolded(std::string_view s, size_t* i) {
 
 }  // namespace
 
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const auto n = static_cast<int32_t>(s.size());
+  int32_t i = 0;
+  while (i < n) {
+    const int32_t start = i;
+    if (NextCodePoint(p, &i, n) < 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      i = start + 1;
+    } else {
+      out.append(s.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+    }
+  }
+  return out;
+}
+
 std::string PrintableText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

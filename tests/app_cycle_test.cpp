@@ -2,6 +2,7 @@
 // buttons, the pause window, tick timing, the STKBDT trigger, escaped errors,
 // the error list on close, and the unattended runner.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/core/status_command.h"
 #include "app/core/vbis000.h"
 #include "db/sqlite_connection.h"
+#include "db/text.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -672,6 +674,42 @@ namespace {
 // The backlog as --status prints it, on the demo suite: before a tick every
 // row of the branch is pending (another branch's is not counted); after it
 // none is, the day's outcomes are counted and the last failures listed.
+// HQ's texts in the reports: a type with a line break that would forge a
+// line, a message that would drive a terminal, bytes that are no UTF-8. The
+// text report shows each on its one line with controls escaped; the JSON
+// stays valid (RFC 8259) whatever HQ holds.
+TEST_F(Cycle, StatusReportsShowHostileHqTextsAsData) {
+  Exec("hq.db", "UPDATE SVRTrig SET Status = '9'");
+  // SQLite's own statement: the program's dialect writes no byte that is no UTF-8.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("hq.db").c_str(), &raw), SQLITE_OK);
+  const int rc = sqlite3_exec(raw, "INSERT INTO SVRTrig ([Status], [CO], [Branch], [TxTp], [ReturnMsg], [ProcessDate], [ProcessTime]) "
+                "VALUES ('0', '01', '001', 'S' || char(10) || '[x] FAKE', '', '', ''), "
+                "('0', '01', '001', CAST(x'5A5AFF5A' AS TEXT), '', '', ''), "
+                "('2', '01', '001', 'CRDMSU', 'clear' || char(27) || '[2J' || char(13) || char(10) || 'Pending at HQ: 0', "
+                "'2024/05/31', '14:03:30')", nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+  ASSERT_EQ(rc, SQLITE_OK);
+  std::ostringstream text, json, err;
+  ASSERT_EQ(RunStatus(clock, Config(), {"01", "001"}, false, text, err), 0) << err.str();
+  ASSERT_EQ(RunStatus(clock, Config(), {"01", "001"}, true, json, err), 0) << err.str();
+  const std::string t = text.str(), j = json.str();
+  const struct {
+    const char* what;
+    bool holds;
+  } checks[] = {
+      {"no line of the text starts with HQ's forged text", t.find("\n[x] FAKE") == std::string::npos},
+      {"the type is shown on its own line", t.find("S [x] FAKE") != std::string::npos},
+      {"no escape character reaches the terminal", t.find('\x1b') == std::string::npos},
+      {"the escape is shown", t.find("clear\\x1B[2J  Pending at HQ: 0") != std::string::npos},
+      {"a byte that is no UTF-8 is shown", t.find("ZZ\\xFFZ") != std::string::npos},
+      {"the JSON is UTF-8 throughout", ValidUtf8(j) == j},
+      {"the JSON replaces the byte", j.find("\"ZZ\xEF\xBF\xBDZ\"") != std::string::npos},
+      {"the JSON escapes the escape", j.find("clear\\u001b[2J\\r\\nPending") != std::string::npos},
+  };
+  for (const auto& c : checks) EXPECT_TRUE(c.holds) << c.what << "\n" << t << "\n" << j;
+}
+
 TEST_F(Cycle, StatusShowsTheBranchsQueueAsTextAndJson) {
   std::ostringstream out, err;
   ASSERT_EQ(RunStatus(clock, Config(), {"01", "001"}, false, out, err), 0) << err.str();

@@ -39,15 +39,25 @@ std::string Age(int64_t s) {
   return std::to_string(s) + "s";
 }
 
-// The message on one line.
-std::string OneLine(std::string text) {
+// A text of HQ's in the report: on one line, and unable to drive a
+// terminal (controls and bytes that are no UTF-8 shown as \xNN).
+std::string Shown(std::string text) {
   for (char& c : text) {
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   }
-  return text;
+  return PrintableText(text);
 }
 
-std::string Json(std::string_view s) {
+// `s` shown and padded with blanks to `width` bytes.
+std::string Padded(const std::string& s, size_t width) {
+  std::string t = Shown(s);
+  if (t.size() < width) t.append(width - t.size(), ' ');
+  return t;
+}
+
+std::string Json(std::string_view text) {
+  // Always valid JSON (RFC 8259): bytes that are no UTF-8 become U+FFFD.
+  const std::string s = ValidUtf8(text);
   std::string out = "\"";
   for (const char c : s) {
     switch (c) {
@@ -155,18 +165,18 @@ Status ReadBacklog(Context& ctx, const LocalDateTime& now, Backlog* out, size_t 
 }
 
 std::string BacklogText(const Backlog& b) {
-  std::string t = "Trigger queue of company " + b.co + ", branch " + b.branch + " at " + b.at + "\n\n";
+  std::string t = "Trigger queue of company " + Shown(b.co) + ", branch " + Shown(b.branch) + " at " + Shown(b.at) +
+                  "\n\n";
   t += "Pending at HQ: " + std::to_string(b.pending_rows);
   if (b.pending_rows > 0) t += " (the oldest waiting " + Age(b.oldest_age_s) + ")";
   t += "\n";
   for (const Backlog::Pending& p : b.pending) {
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-10s %8lld   oldest %s (%s)\n", p.txtp.c_str(), static_cast<long long>(p.rows),
-                  p.oldest.c_str(), Age(p.oldest_age_s).c_str());
-    t += line;
+    std::string rows = std::to_string(p.rows);
+    if (rows.size() < 8) rows.insert(0, 8 - rows.size(), ' ');
+    t += "  " + Padded(p.txtp, 10) + " " + rows + "   oldest " + Shown(p.oldest) + " (" + Age(p.oldest_age_s) + ")\n";
   }
   t += "\nFinished over the last 24 hours:";
-  for (const auto& [status, n] : b.finished) t += "  " + status + ": " + std::to_string(n);
+  for (const auto& [status, n] : b.finished) t += "  " + Shown(status) + ": " + std::to_string(n);
   t += "\n";
   if (b.unreported >= 0) {
     t += "Applied at the branch, status not yet at HQ: " + std::to_string(b.unreported) + "\n";
@@ -175,8 +185,8 @@ std::string BacklogText(const Backlog& b) {
   if (b.failures.empty()) t += " none";
   t += "\n";
   for (const Backlog::Failure& f : b.failures) {
-    t += "  " + std::to_string(f.rec_id) + "  " + f.processed + "  [" + f.txtp + "] " + f.status + "  " +
-         OneLine(f.message) + "\n";
+    t += "  " + std::to_string(f.rec_id) + "  " + Shown(f.processed) + "  [" + Shown(f.txtp) + "] " + Shown(f.status) +
+         "  " + Shown(f.message) + "\n";
   }
   return t;
 }
@@ -209,7 +219,7 @@ std::string BacklogLine(const Backlog& b) {
   std::string line = "Pending at HQ: " + std::to_string(b.pending_rows) + "    Last failure: ";
   if (b.failures.empty()) return line + "none";
   const Backlog::Failure& f = b.failures.front();
-  return line + f.processed + " [" + f.txtp + "] " + OneLine(f.message);
+  return line + Shown(f.processed) + " [" + Shown(f.txtp) + "] " + Shown(f.message);
 }
 
 }  // namespace bs
