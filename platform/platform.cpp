@@ -382,10 +382,19 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 #endif
 
 void WatchStopSignals() {
+#ifdef _WIN32
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-#ifdef _WIN32
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
+  // Without SA_RESTART: a call the signal interrupts returns (EINTR)
+  // instead of going on waiting, so a stop is never held by a blocked call.
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
 #endif
 }
 
@@ -501,9 +510,17 @@ std::FILE* OpenOwnerOnlyForAppend(const std::string& path) {
   if (f == nullptr) ::_close(fd);
   return f;
 #else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Without blocking (a FIFO of that name would hold the open), then only a
+  // plain file of this program's user that can be made its owner's only: a
+  // file someone else made, readable by others, gets nothing.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return nullptr;
-  ::fchmod(fd, 0600);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || ::fchmod(fd, 0600) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, "ab");
   if (f == nullptr) ::close(fd);
   return f;

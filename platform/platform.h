@@ -65,8 +65,9 @@ char32_t FoldCase(char32_t c);
 std::string FileIdentity(const std::string& path);
 // Opens `path` for appending, creating it if need be, readable and writable
 // by its owner only (an older file's wider rights are narrowed). Null when
-// the file cannot be opened or `path` is a symbolic link; the caller closes
-// the stream.
+// the file cannot be opened, `path` is a symbolic link or anything but a
+// plain file (a FIFO is not waited for), or (on Linux) the file is another
+// user's or cannot be narrowed; the caller closes the stream.
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path);
 
 // An exclusive lock on a file, held by this process until Release or the

@@ -4,6 +4,9 @@
 #include "db/sql_trace.h"
 
 #include <gtest/gtest.h>
+#include "platform/platform.h"
+#include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,14 +131,63 @@ TEST(SqlTraceFile, AppendsOwnerOnlyAndStopsQuietlyWhenItCannotWrite) {
   EXPECT_NE(s.message().find("no/such/folder/trace.sql"), std::string::npos);
   t.Command("Corvane", "SELECT 3");  // writes nothing, breaks nothing
   EXPECT_FALSE(t.IsOpen());
-#ifdef __linux__
-  SqlTrace full(clock);
-  ASSERT_TRUE(full.Open("/dev/full").ok());
-  full.Command("Corvane", "SELECT 4");
-  EXPECT_TRUE(full.failed());
-  EXPECT_FALSE(full.IsOpen());
-#endif
 }
+
+#ifndef _WIN32
+// The names the program opens for the trace: anything but a plain file of
+// this user's is refused at once, a FIFO included (it is never waited for),
+// and so is another user's file, which could be read by others.
+TEST(SqlTraceFile, RefusesAnythingButAPlainFileOfItsOwn) {
+  test::TempDir dir;
+  ManualClock clock{LocalDateTime{2026, 1, 2, 3, 4, 5}};
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("folder"));
+  std::filesystem::create_symlink(dir.File("target"), dir.File("link"));
+  ASSERT_TRUE(platform::WriteOwnerOnlyFile(dir.File("others"), "x"));
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(dir.File("others").c_str(), 65534, 65534), 0);
+    ::chmod(dir.File("others").c_str(), 0666);
+  }
+  const struct {
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {dir.File("fifo"), false},   {dir.File("folder"), false}, {"/dev/null", false},
+      {dir.File("link"), false},   {dir.File("new.trace"), true},
+  };
+  for (const auto& c : cases) {
+    SqlTrace t(clock);
+    EXPECT_EQ(t.Open(c.path).ok(), c.opens) << c.path;
+  }
+  if (root) {
+    SqlTrace t(clock);
+    EXPECT_FALSE(t.Open(dir.File("others")).ok()) << "another user's file";
+    EXPECT_EQ(test::ReadFile(dir.File("others")), "x");
+  }
+}
+
+// The settings file: a folder, a FIFO or a device is no settings file, nor
+// is one far larger than any; each is refused before anything is read (a
+// FIFO would block, /dev/zero never end).
+TEST(SettingsFile, RefusesAnythingButAPlainFileOfASaneSize) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("folder.ini"));
+  ASSERT_TRUE(platform::WriteOwnerOnlyFile(dir.File("huge.ini"), "[Common]\nDBName=c.db\n" + std::string(2 << 20, ';')));
+  ASSERT_TRUE(platform::WriteOwnerOnlyFile(dir.File("good.ini"), "[Common]\nDBName=c.db\n"));
+  const struct {
+    std::string path;
+    bool read;
+  } cases[] = {{dir.File("fifo.ini"), false}, {dir.File("folder.ini"), false}, {"/dev/zero", false},
+               {dir.File("huge.ini"), false}, {dir.File("good.ini"), true}};
+  for (const auto& c : cases) {
+    DbSettings common;
+    LocalOptions options;
+    EXPECT_EQ(ReadLocalSettings(c.path, &common, &options), c.read) << c.path;
+  }
+}
+#endif
 
 TEST(SqlTraceFile, SettingsKeyNamesTheFileBesideTheSettings) {
   test::TempDir dir;

@@ -35,10 +35,21 @@ std::string FolderOf(const std::string& path) {
   return p.parent_path().string();
 }
 
+bool IsSettingsFileShape(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  return !ec && size <= kMaxSettingsFileBytes;
+}
+
 bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* options) {
   *out = DbSettings{};
   if (options != nullptr) *options = LocalOptions{};
   out->base_dir = FolderOf(path);
+  // A plain file of a sane size only: a folder, a FIFO (which would block
+  // the open) or a device is no settings file.
+  if (!IsSettingsFileShape(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   // Read as the Windows profile reader reads it: a value is everything after

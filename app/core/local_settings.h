@@ -6,6 +6,7 @@
 // common database is opened.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "db/connection.h"
@@ -34,6 +35,11 @@ struct LocalOptions {
   // default.
   bool catch_up = false;
 };
+// The largest settings file read (a few hundred bytes is usual).
+inline constexpr uintmax_t kMaxSettingsFileBytes = 1 << 20;
+// Whether `path` is a plain file of at most kMaxSettingsFileBytes.
+bool IsSettingsFileShape(const std::string& path);
+
 bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* options = nullptr);
 
 // The folder of `path` (made absolute), without a trailing separator.

@@ -47,7 +47,13 @@ std::string SettingsFileProblem(const std::string& path) {
   std::filesystem::path full = std::filesystem::absolute(path, ec);
   if (ec) full = path;
   const std::string name = full.lexically_normal().string();
-  return platform::FileExists(path) ? "Settings file cannot be read: " + name : "Settings file not found: " + name;
+  if (!platform::FileExists(path)) return "Settings file not found: " + name;
+  const auto status = std::filesystem::status(path, ec);
+  if (!ec && !std::filesystem::is_regular_file(status)) return "Settings file is not a plain file: " + name;
+  if (!IsSettingsFileShape(path)) {
+    return "Settings file is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes: " + name;
+  }
+  return "Settings file cannot be read: " + name;
 }
 
 }  // namespace
@@ -207,7 +213,12 @@ void TfrmVBIS000::StartTrace(const std::string& path) {
   SqlTrace& trace = ctx_.data.sql_trace;
   if (path.empty() || trace.IsOpen()) return;
   const Status s = trace.Open(path);
-  sg_WriteLog(ctx_, s.ok() ? "Tracing every statement to " + path : s.message() + "; no statement trace is written");
+  if (s.ok()) {
+    sg_WriteLog(ctx_, "Tracing every statement to " + path);
+  } else {
+    sg_WriteLog(ctx_, s.message() + "; no statement trace is written");
+    ctx_.ErrorList.push_back(s.message() + "; no statement trace is written");
+  }
 }
 
 void TfrmVBIS000::btnStartClick() {
