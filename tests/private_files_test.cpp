@@ -13,6 +13,7 @@
 #include "db/sql_trace.h"
 #include "db/sqlite_connection.h"
 #include "db/sysgen.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 #include "triggers/upd_class.h"
 
@@ -142,6 +143,34 @@ TEST(DemoSuiteFiles, SettingsAndDatabasesAreTheOwnersOnly) {
     ASSERT_TRUE(fs::exists(dir.File(side)));
     EXPECT_EQ(Rights(dir.File(side)), "600");
   }
+}
+
+// A suite is made whole or not at all: with any of its files in the folder
+// already, nothing is created; a folder made for it is its owner's only,
+// whatever the umask.
+TEST(DemoSuiteFiles, MadeWholeOrNotAtAllInAPrivateFolder) {
+  test::TempDir dir;
+  ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
+  for (const char* taken : {"branch.db", "branch_pin.db", kDemoSettingsFile}) {
+    SCOPED_TRACE(taken);
+    const std::string folder = dir.File(std::string("taken-") + taken);
+    fs::create_directory(folder);
+    ASSERT_TRUE(platform::WriteOwnerOnlyFile(folder + "/" + taken, "mine"));
+    const Status s = CreateDemoSuite(folder, clock, "branch-server", sg_GetProgramVersion());
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("already exists: nothing was created"), std::string::npos) << s.message();
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(folder)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(test::ReadFile(folder + "/" + taken), "mine");
+  }
+#ifndef _WIN32
+  const mode_t old = ::umask(0);
+  const Status s = CreateDemoSuite(dir.File("new"), clock, "branch-server", sg_GetProgramVersion());
+  ::umask(old);
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(Rights(dir.File("new")), "700");
+#endif
 }
 
 }  // namespace

@@ -408,6 +408,19 @@ Status WriteDemoSettingsFile(const EmbeddedSuite& suite) {
 
 Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std::string& program_name,
                        const std::string& program_version) {
+  // Every name is looked at first: a suite is made whole or not at all.
+  EmbeddedSuite names;
+  names.folder = folder;
+  for (const std::string& file : {names.common, names.hq, names.branch, names.hq_pin, names.branch_pin,
+                                  std::string(kDemoSettingsFile)}) {
+    const std::string path = names.Path(file);
+    if (platform::FileExists(path)) return Status::Error(path + " already exists: nothing was created");
+  }
+  // A folder made here is its owner's only, whatever the umask.
+  std::string why;
+  if (!platform::FileExists(folder) && !platform::EnsurePrivateFolder(folder, &why)) {
+    return Status::Error("Cannot create folder " + folder + ": " + why);
+  }
   EmbeddedSuite suite;
   Status s = CreateEmbeddedSuite(folder, clock, &suite);
   // The databases hold connection settings with passwords: their owner's

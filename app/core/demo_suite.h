@@ -31,8 +31,9 @@ Status FillDemoDatabase(const EmbeddedSuite& suite, const std::string& db, const
 // Writes the local settings file naming the suite's common database.
 Status WriteDemoSettingsFile(const EmbeddedSuite& suite);
 
-// Creates the demo suite in `folder` (which must not hold one yet) and writes
-// its settings file there. `program_name` is the program file name up to its
+// Creates the demo suite in `folder` (which must not hold one yet: when any
+// of its files is there already, nothing is created) and writes its settings
+// file there. A folder made here is its owner's only. `program_name` is the program file name up to its
 // first "." (its vcVersions row).
 Status CreateDemoSuite(const std::string& folder, const Clock& clock, const std::string& program_name,
                        const std::string& program_version);
