@@ -77,6 +77,19 @@ int32_t NextFolded(std::string_view s, size_t* i) {
 
 }  // namespace
 
+std::string WithoutNul(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\0') {
+      out += "\\x00";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string ValidUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -33,6 +33,8 @@ std::string Left(std::string_view s, size_t n);
 // every byte that is not part of valid UTF-8 is shown as \xNN (upper-case
 // hexadecimal of the character or byte), so no escape sequence reaches a
 // terminal. Tabs and all other UTF-8 text pass unchanged.
+// `s` with each NUL, which no statement can carry, shown as "\x00".
+std::string WithoutNul(std::string_view s);
 // `s` with every byte that starts no valid UTF-8 character replaced by
 // U+FFFD, so that a strict reader (a JSON parser) takes the text.
 std::string ValidUtf8(std::string_view s);

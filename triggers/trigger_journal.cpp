@@ -17,17 +17,7 @@ constexpr const char* kOldShape =
     "it up to date): it is not used, and a trigger row whose status write is cut off may be applied twice";
 
 // A recorded text: at most `width` characters, a NUL shown as "\x00".
-std::string Recorded(const std::string& text, size_t width) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\0') {
-      out += "\\x00";
-    } else {
-      out += c;
-    }
-  }
-  return Left(out, width);
-}
+std::string Recorded(const std::string& text, size_t width) { return Left(WithoutNul(text), width); }
 
 // FNV-1a over the identity columns, each ended by a unit separator: the
 // same on every platform and build.
@@ -62,14 +52,18 @@ std::string Text(const RowSet& rs, size_t r, const char* column) {
   return c < 0 ? std::string() : rs.rows[r][static_cast<size_t>(c)].AsText();
 }
 
-// Whether HQ's row (row 0 of `hq`) is the entry's row.
-bool SameRow(const JournalEntry& e, const RowSet& hq) {
-  if (hq.rows.empty()) return false;
-  const std::string co = Text(hq, 0, "CO"), branch = Text(hq, 0, "Branch"), txtp = Text(hq, 0, "TxTp"),
-                    date = Text(hq, 0, "CreateDate"), time = Text(hq, 0, "CreateTime");
+// Whether the entry is the row with these identity columns.
+bool IsRow(const JournalEntry& e, const std::string& co, const std::string& branch, const std::string& txtp,
+           const std::string& date, const std::string& time) {
   if (!e.RowKey.empty()) return e.RowKey == Fingerprint(co, branch, txtp, date, time);
   // An entry of the earlier shape: its identity columns as recorded.
   return e.CO == co && e.Branch == branch && e.TxTp == txtp && e.CreateDate == date && e.CreateTime == time;
+}
+
+// Whether HQ's row (row 0 of `hq`) is the entry's row.
+bool SameRow(const JournalEntry& e, const RowSet& hq) {
+  return !hq.rows.empty() && IsRow(e, Text(hq, 0, "CO"), Text(hq, 0, "Branch"), Text(hq, 0, "TxTp"),
+                                   Text(hq, 0, "CreateDate"), Text(hq, 0, "CreateTime"));
 }
 
 }  // namespace
@@ -96,14 +90,8 @@ Status jn_Check(Context& ctx) {
 }
 
 const JournalEntry* jn_Waiting(const std::vector<JournalEntry>& waiting, const TriggerRow& row) {
-  const std::string key = jn_RowKey(row);
   for (const JournalEntry& e : waiting) {
-    if (e.RecID != row.RecID) continue;
-    if (e.RowKey.empty() ? (e.CO == row.CO && e.Branch == row.Branch && e.TxTp == row.TxTp &&
-                            e.CreateDate == row.CreateDate && e.CreateTime == row.CreateTime)
-                         : e.RowKey == key) {
-      return &e;
-    }
+    if (e.RecID == row.RecID && IsRow(e, row.CO, row.Branch, row.TxTp, row.CreateDate, row.CreateTime)) return &e;
   }
   return nullptr;
 }

@@ -7,15 +7,7 @@
 namespace bs {
 
 StatusWrite MakeStatusWrite(Context& ctx, const std::string& status, const std::string& message) {
-  std::string text;
-  for (char c : Left(message, 200)) {
-    if (c == '\0') {
-      text += "\\x00";
-    } else {
-      text += c;
-    }
-  }
-  return {status, Left(text, 200), sg_ServerDate(ctx), sg_LocalTime(ctx)};
+  return {status, Left(WithoutNul(Left(message, 200)), 200), sg_ServerDate(ctx), sg_LocalTime(ctx)};
 }
 
 Status WriteTriggerStatus(Context& ctx, const StatusWrite& w, int64_t recid) {
