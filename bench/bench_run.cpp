@@ -100,7 +100,7 @@ RunResult RunQueue(const EmbeddedSuite& suite, const RunSetup& setup) {
     const int64_t due = form.MainTimer.due_ms();
     if (r.polls == 1) r.first_due_ms = due;
     r.last_due_ms = due;
-    clock.Set(LocalDateTime::FromSerialSeconds(due / 1000));
+    clock.SetMs(due);
     r.tick_times.push_back(clock.Now());
     if (setup.before_tick) setup.before_tick();
     if (form.MainTimerTimer() != TfrmVBIS000::Tick::kRan) std::fprintf(stderr, "bench: a tick did not run\n");

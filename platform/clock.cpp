@@ -82,6 +82,21 @@ LocalDateTime SystemClock::Now() const {
   return t;
 }
 
+int64_t SystemClock::TickMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void ManualClock::SetMs(int64_t ms) {
+  int64_t seconds = ms / 1000, rest = ms % 1000;
+  if (rest < 0) {
+    rest += 1000;
+    --seconds;
+  }
+  now_ = LocalDateTime::FromSerialSeconds(seconds);
+  ms_ = rest;
+}
+
 bool ParseDateTime(const std::string& text, LocalDateTime* out) {
   LocalDateTime t;
   char s1 = 0, s2 = 0;

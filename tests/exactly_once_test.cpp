@@ -102,16 +102,16 @@ TEST_P(ExactlyOnce, BranchWorkWhoseStatusWasLostIsNotAppliedAgain) {
   RawDb hq(f->suite.Path("hq.db"));
   hq.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON SVRTrig BEGIN SELECT RAISE(ABORT, 'status refused'); END");
 
-  // The branch work of the first row commits; its status does not reach
-  // HQ, so the tick ends there and the second row waits.
+  // The branch work of both rows commits; their statuses, sent together
+  // at the end of the poll, do not reach HQ.
   Dispatch();
   EXPECT_EQ(Hq(), "0|,0|");
-  EXPECT_EQ(TillRows(), 2u);
-  EXPECT_EQ(Journal(), "1|9|N");
+  EXPECT_EQ(TillRows(), 4u);
+  EXPECT_EQ(Journal(), "1|9|N,2|9|N");
   Dispatch();  // HQ still refuses: nothing is applied again, the outage is not logged again
-  EXPECT_EQ(TillRows(), 2u);
+  EXPECT_EQ(TillRows(), 4u);
   EXPECT_EQ(LogCount("SQL Error reading SVRTRIG"), 1u);
-  EXPECT_EQ(LogCount("[STKMST] - already applied at this branch: writing its status to HQ"), 1u);
+  EXPECT_EQ(LogCount("[STKMST] - already applied at this branch: writing its status to HQ"), 2u);
 
   hq.Exec("DROP TRIGGER refuse");
   Dispatch();
@@ -329,6 +329,44 @@ TEST_P(ExactlyOnce, NoOddRowHoldsTheQueue) {
   Dispatch();
   EXPECT_EQ(TillRows(), tills);
   EXPECT_EQ(f->Rows("hq", "SELECT * FROM SVRTrig WHERE Status = '0'").size(), 0u);
+}
+
+// Counts the commands that write statuses onto HQ rows.
+class StatusWriteCounter : public StatementRecorder {
+ public:
+  void Record(std::string_view, std::string_view, const std::vector<Param>&) override {}
+  void RecordCommand(std::string_view, std::string_view text) override {
+    if (text.rfind("UPDATE SvrTrig", 0) == 0) ++commands;
+  }
+  bool WantsValues() const override { return false; }
+  size_t commands = 0;
+};
+
+// A poll's statuses go to HQ in one command of one transaction; a row HQ
+// refuses it for what it holds (here its message) does not hold the others
+// back, and gets a message saying so with its status.
+TEST_P(ExactlyOnce, StatusesOfAPollGoToHqTogether) {
+  for (const char* time : {"10:00:00", "10:00:01", "10:00:02"}) Queue("A1", time);
+  StatusWriteCounter counter;
+  f->ctx->data.SetRecorder(&counter);
+  Dispatch();
+  EXPECT_EQ(counter.commands, 1u);
+  EXPECT_EQ(Hq(), "9|Transaction Successful,9|Transaction Successful,9|Transaction Successful");
+  EXPECT_EQ(Journal(), "1|9|Y,2|9|Y,3|9|Y");
+
+  for (const char* time : {"11:00:00", "11:00:01", "11:00:02"}) Queue("A1", time);
+  RawDb hq(f->suite.Path("hq.db"));
+  hq.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON SVRTrig WHEN NEW.RecID = 5 AND NEW.ReturnMsg NOT LIKE 'The row%' "
+          "BEGIN SELECT RAISE(ABORT, 'message refused'); END");
+  Dispatch();
+  f->ctx->data.SetRecorder(nullptr);
+  EXPECT_EQ(Text("hq", "SELECT RecID, Status, ReturnMsg FROM SVRTrig WHERE RecID IN (4, 6) ORDER BY RecID"),
+            "4|9|Transaction Successful,6|9|Transaction Successful");
+  const std::string refused = Text("hq", "SELECT Status, ReturnMsg FROM SVRTrig WHERE RecID = 5");
+  EXPECT_EQ(refused.rfind("9|The row's message could not be written: ", 0), 0u) << refused;
+  EXPECT_NE(refused.find("message refused"), std::string::npos) << refused;
+  EXPECT_EQ(Journal(), "1|9|Y,2|9|Y,3|9|Y,4|9|Y,5|9|Y,6|9|Y");
+  EXPECT_EQ(TillRows(), 12u) << "each row once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExactlyOnce, ::testing::ValuesIn(test::kBothEngines), test::EngineTestName);

@@ -357,17 +357,21 @@ TEST_F(TriggerQueueTest, EscapedErrorsEndTheirRowAndALostConnectionEndsTheDispat
       {6, {"DOCTHROW"}, MatchTest::kExact, 0, RuleStep::kDocSelf, Throws, nullptr, nullptr},
       {7, {"LOST"}, MatchTest::kExact, 0, RuleStep::kPlain, LosesHq, nullptr, nullptr},
   };
-  std::string sql;
-  for (const char* txtp : {"THROW", "OTHER", "DOCUP", "DOCSELF", "DOCTHROW", "ZZZZZZ", "LOST", "ZZZZZZ"}) {
-    sql += std::string("INSERT INTO SVRTrig ([Status],[CO],[Branch],[TxTp]) VALUES ('0','01','001','") + txtp + "') ;";
-  }
-  Exec("hq", sql);
-  ASSERT_TRUE(c().data.rQryTrig.Open("SELECT * FROM SVRTrig WHERE [Status] = '0' ORDER BY [RecID]").ok());
-  const Status s = sc_ProcessTriggers(c(), rules);
-  EXPECT_FALSE(s.ok());
-  const RowSet rs = Rows("hq", "SELECT TxTp, Status, ReturnMsg FROM SVRTrig ORDER BY RecID");
-  std::vector<std::string> got;
-  for (const auto& r : rs.rows) got.push_back(r[0].AsText() + "|" + r[1].AsText() + "|" + r[2].AsText());
+  auto dispatch = [&](std::initializer_list<const char*> types) {
+    std::string sql = "DELETE FROM SVRTrig ;";
+    for (const char* txtp : types) {
+      sql += std::string("INSERT INTO SVRTrig ([Status],[CO],[Branch],[TxTp]) VALUES ('0','01','001','") + txtp + "') ;";
+    }
+    Exec("hq", sql);
+    EXPECT_TRUE(c().data.rQryTrig.Open("SELECT * FROM SVRTrig WHERE [Status] = '0' ORDER BY [RecID]").ok());
+    const Status s = sc_ProcessTriggers(c(), rules);
+    const RowSet rs = Rows("hq", "SELECT TxTp, Status, ReturnMsg FROM SVRTrig ORDER BY RecID");
+    std::vector<std::string> got;
+    for (const auto& r : rs.rows) got.push_back(r[0].AsText() + "|" + r[1].AsText() + "|" + r[2].AsText());
+    return std::make_pair(s, got);
+  };
+  auto [s, got] = dispatch({"THROW", "OTHER", "DOCUP", "DOCSELF", "DOCTHROW", "ZZZZZZ"});
+  EXPECT_TRUE(s.ok());
   EXPECT_EQ(got, (std::vector<std::string>{
                      "THROW|2|disk on fire",
                      "OTHER|2|unknown error",
@@ -375,9 +379,17 @@ TEST_F(TriggerQueueTest, EscapedErrorsEndTheirRowAndALostConnectionEndsTheDispat
                      "DOCSELF|5|Document D1 NOT FOUND",
                      "DOCTHROW|2|disk on fire",
                      "ZZZZZZ|9|Transaction Successful",
-                     "LOST|0|",  // its status could not be written: pending for the next tick
-                     "ZZZZZZ|0|",
                  }));
+  // HQ's connection lost in a row: the dispatch ends after it. The
+  // statuses of the rows done wait (the journal holds what HQ is owed), the
+  // rest stay pending.
+  std::tie(s, got) = dispatch({"ZZZZZZ", "LOST", "ZZZZZZ"});
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(got, (std::vector<std::string>{"ZZZZZZ|0|", "LOST|0|", "ZZZZZZ|0|"}));
+  const RowSet journal = Rows("branch", "SELECT TxTp, Status, Reported FROM SVRTrigJournal WHERE Reported = 'N'");
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal.rows[0][0].AsText() + "|" + journal.rows[0][1].AsText(), "ZZZZZZ|9");
+  EXPECT_EQ(journal.rows[1][0].AsText() + "|" + journal.rows[1][1].AsText(), "LOST|2");
   EXPECT_TRUE(ui.Logged("[THROW] - disk on fire"));
 }
 

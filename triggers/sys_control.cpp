@@ -140,12 +140,22 @@ void EndOutage(Context& ctx) {
   ctx.OutageSince = 0;
 }
 
-// The status of `t` could not be written to HQ: the rows after it wait for
-// the next tick (the journal then lets that tick write only the status).
-Status StatusNotWritten(const TriggerRow& t) {
-  return Status::Error("The status of SVRTrig row " + std::to_string(t.RecID) +
-                       " could not be written; the rows after it wait for the next tick");
+// The statuses of `n` rows, the first of them `first`, could not be written
+// to HQ: the rows after them wait for the next tick (the journal then lets
+// that tick write only the statuses).
+Status StatusNotWritten(size_t n, int64_t first) {
+  if (n <= 1) {
+    return Status::Error("The status of SVRTrig row " + std::to_string(first) +
+                         " could not be written; the rows after it wait for the next tick");
+  }
+  return Status::Error("The statuses of " + std::to_string(n) + " SVRTrig rows from row " + std::to_string(first) +
+                       " on could not be written; the rows after them wait for the next tick");
 }
+
+// A journaled row's status waits for the others of its poll until this many
+// rows have gathered or the first of them has waited this long.
+constexpr size_t kStatusGroupRows = kPollRows;
+constexpr int64_t kStatusGroupMs = 5000;
 
 }  // namespace
 
@@ -190,106 +200,127 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   if (journal) {
     if (Status s = jn_Settle(ctx, &waiting); !s.ok()) return s;
   }
-  // The mark of the last row whose status reached HQ; it rides with the
-  // next row's journal entry (or goes alone at the end), saving a commit
-  // and a command per row.
+  // The statuses of journaled rows go to HQ together (StatusGroup); the
+  // marks of the rows whose status reached HQ ride with the next row's
+  // journal entry (or go alone at the end), saving a commit and a command.
+  StatusGroup group;
+  int64_t group_first = 0;  // the RecID of the group's first row
   std::string unmarked;
   auto flush_mark = [&] {
     if (!unmarked.empty() && ctx.data.Corvane != nullptr) ctx.data.Corvane->Execute(unmarked);
     unmarked.clear();
   };
-  // Writes the current row's status to HQ; the previous row's mark goes now,
-  // this row's waits for the next row's work. A message HQ refuses for
-  // what it holds (not for a failure of the moment) is replaced by one that
-  // says so, the status kept, so that no row holds the queue.
-  auto report = [&](const StatusWrite& w, bool journaled) {
-    Status s = WriteTriggerStatus(ctx, w, ctx.trig.RecID);
-    if (!s.ok() && !s.transient()) {
-      StatusWrite plain = w;
-      plain.ReturnMsg = Left("The row's message could not be written: " + s.message(), 200);
-      s = WriteTriggerStatus(ctx, plain, ctx.trig.RecID);
-    }
-    flush_mark();
-    if (s.ok() && journaled) unmarked = jn_MarkSQL(ctx.trig);
-    return s.ok();
+  auto send = [&]() -> Status {
+    const size_t n = group.size();
+    std::vector<TriggerRow> reported;
+    const Status s = group.Flush(ctx, &reported);
+    if (!reported.empty()) unmarked += (unmarked.empty() ? "" : " ;\r\n") + jn_MarkSQL(reported);
+    return s.ok() ? s : StatusNotWritten(n, group_first);
   };
-  for (size_t r = 0; r < total; ++r) {
-    // Asked to stop: the rows not reached stay pending for the next run.
-    if (ctx.ui.StopRequested()) break;
-    CopyRow(ctx, rows, r);
-    TriggerRow& t = ctx.trig;
-    sg_WriteLog(ctx, "Processing : " + std::to_string(r + 1) + "/" + std::to_string(total) + " - [" + t.TxTp + "]");
-    if (!IsBlank(t.DocNo)) sg_WriteLog(ctx, "Processing : Document -  " + t.DocNo);
-    if (!IsBlank(t.Account)) sg_WriteLog(ctx, "Processing : Account - " + t.Account);
-    if (!IsBlank(t.StockCode)) sg_WriteLog(ctx, "Processing : StockCode - " + t.StockCode);
-    t.Status.clear();
-    ctx.LastError.clear();
-    ctx.GRVWritePending = false;
-    ctx.RefusedData = false;
-    ctx.data.faults.Clear();
-    std::string message;
-
-    // Applied before, its status lost on the way: only the status goes to HQ.
-    if (const JournalEntry* done = journal ? jn_Waiting(waiting, t) : nullptr; done != nullptr) {
-      sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
-      if (!report(done->owed, true)) return StatusNotWritten(t);
-      continue;
-    }
-
-    bool journaled = false;
-    StatusWrite outcome;
-    if (IsBlank(t.TxTp)) {
-      t.Status = "1";
-      message = "ERROR - TxTp is Blank";
-      outcome = MakeStatusWrite(ctx, t.Status, message);
-    } else {
-      // All of the row's branch work commits at once, with its journal
-      // entry: a stop part-way leaves nothing of it. Each batch inside is a
-      // savepoint, so a batch that fails still rolls back alone.
-      Transaction work(ctx.data.Corvane);
-      if (!work.status().ok()) return work.status();
-      DispatchRow(ctx, rules, message);
-      if (t.Status.empty()) {
-        t.Status = "9";
-        message = "Transaction Successful";
+  // The current row's outcome for HQ. A row without a journal entry is
+  // written at once (with whatever waits before it): after a stop nothing
+  // would tell that its work is done.
+  auto report = [&](const StatusWrite& w, bool journaled, std::string first_write = "") -> Status {
+    const int64_t now = ctx.clock.TickMs();
+    if (group.empty()) group_first = ctx.trig.RecID;
+    group.Add({ctx.trig, w, std::move(first_write), journaled}, now);
+    if (journaled && group.size() < kStatusGroupRows && now - group.since_ms() < kStatusGroupMs) return Status::OK();
+    return send();
+  };
+  auto rows_done = [&]() -> Status {
+    for (size_t r = 0; r < total; ++r) {
+      // Asked to stop: the rows not reached stay pending for the next run.
+      if (ctx.ui.StopRequested()) break;
+      // HQ gone (its statuses wait for it): the rows wait too.
+      if (ctx.data.RemoteDB == nullptr || !ctx.data.RemoteDB->IsOpen()) {
+        return Status::Transient("The connection to HQ was lost; the pending rows wait for the next tick");
       }
-      // A failure of the moment anywhere in the row (busy, locked, full,
-      // read-only, a lost link) is no outcome of the row: it stays pending.
-      if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
-      // The row's journal entry (what HQ is owed) and the previous row's
-      // mark go in one command, after the row's work.
-      outcome = MakeStatusWrite(ctx, t.Status, message);
-      std::string entries = unmarked;
-      if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, outcome);
-      Status s = entries.empty() ? Status::OK() : work.Execute(entries);
-      // The branch refusing the entry for what the row holds (the connection
-      // and its transaction still there, no failure of the moment) is the
-      // row's own failure; anything else ends the dispatch.
-      const bool refused = !s.ok() && !s.transient() && !ctx.data.faults.tripped() && ctx.data.Corvane != nullptr &&
-                           ctx.data.Corvane->IsOpen() && ctx.data.Corvane->InTransaction();
-      if (s.ok()) s = work.Commit();
-      if (!s.ok()) {
-        if (!refused) return s;
-        // Its work goes back, and the row fails alone with the reason.
-        work.Rollback();
-        flush_mark();
-        t.Status = "2";
-        message = "ERROR - The row cannot be recorded at the branch: " + s.message();
+      CopyRow(ctx, rows, r);
+      TriggerRow& t = ctx.trig;
+      sg_WriteLog(ctx, "Processing : " + std::to_string(r + 1) + "/" + std::to_string(total) + " - [" + t.TxTp + "]");
+      if (!IsBlank(t.DocNo)) sg_WriteLog(ctx, "Processing : Document -  " + t.DocNo);
+      if (!IsBlank(t.Account)) sg_WriteLog(ctx, "Processing : Account - " + t.Account);
+      if (!IsBlank(t.StockCode)) sg_WriteLog(ctx, "Processing : StockCode - " + t.StockCode);
+      t.Status.clear();
+      ctx.LastError.clear();
+      ctx.GRVWritePending = false;
+      ctx.RefusedData = false;
+      ctx.data.faults.Clear();
+      std::string message;
+
+      // Applied before, its status lost on the way: only the status goes to HQ.
+      if (const JournalEntry* done = journal ? jn_Waiting(waiting, t) : nullptr; done != nullptr) {
+        sg_WriteLog(ctx, "[" + t.TxTp + "] - already applied at this branch: writing its status to HQ");
+        if (Status s = report(done->owed, true); !s.ok()) return s;
+        continue;
+      }
+
+      bool journaled = false;
+      StatusWrite outcome;
+      std::string first_write;
+      if (IsBlank(t.TxTp)) {
+        t.Status = "1";
+        message = "ERROR - TxTp is Blank";
         outcome = MakeStatusWrite(ctx, t.Status, message);
-        sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
       } else {
-        unmarked.clear();
-        journaled = journal;
-        if (ctx.GRVWritePending) {
-          TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWrite(ctx);
+        // All of the row's branch work commits at once, with its journal
+        // entry: a stop part-way leaves nothing of it. Each batch inside is a
+        // savepoint, so a batch that fails still rolls back alone.
+        Transaction work(ctx.data.Corvane);
+        if (!work.status().ok()) return work.status();
+        DispatchRow(ctx, rules, message);
+        if (t.Status.empty()) {
+          t.Status = "9";
+          message = "Transaction Successful";
         }
-        sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+        // A failure of the moment anywhere in the row (busy, locked, full,
+        // read-only, a lost link) is no outcome of the row: it stays pending.
+        if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
+        // The row's journal entry (what HQ is owed) and the marks of rows
+        // HQ took go in one command, after the row's work.
+        outcome = MakeStatusWrite(ctx, t.Status, message);
+        std::string entries = unmarked;
+        if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, outcome);
+        Status s = entries.empty() ? Status::OK() : work.Execute(entries);
+        // The branch refusing the entry for what the row holds (the connection
+        // and its transaction still there, no failure of the moment) is the
+        // row's own failure; anything else ends the dispatch.
+        const bool refused = !s.ok() && !s.transient() && !ctx.data.faults.tripped() && ctx.data.Corvane != nullptr &&
+                             ctx.data.Corvane->IsOpen() && ctx.data.Corvane->InTransaction();
+        if (s.ok()) s = work.Commit();
+        if (!s.ok()) {
+          if (!refused) return s;
+          // Its work goes back, and the row fails alone with the reason.
+          work.Rollback();
+          flush_mark();
+          t.Status = "2";
+          message = "ERROR - The row cannot be recorded at the branch: " + s.message();
+          outcome = MakeStatusWrite(ctx, t.Status, message);
+          sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+        } else {
+          unmarked.clear();
+          journaled = journal;
+          // The voucher's own write goes to HQ just before its status: HQ
+          // must never hear of a copy the branch could still lose.
+          if (ctx.GRVWritePending) {
+            first_write = TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWriteSQL(ctx);
+          }
+          sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+        }
       }
+      if (Status s = report(outcome, journaled, std::move(first_write)); !s.ok()) return s;
     }
-    if (!report(outcome, journaled)) return StatusNotWritten(t);
+    return Status::OK();
+  };
+  Status s = rows_done();
+  // What waits goes to HQ whatever ended the rows: a failure of the branch
+  // is none of HQ's.
+  if (!group.empty()) {
+    const Status sent = send();
+    if (s.ok()) s = sent;
   }
   flush_mark();
-  return Status::OK();
+  return s;
 }
 
 Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {

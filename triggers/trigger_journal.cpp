@@ -115,8 +115,17 @@ std::string jn_RecordSQL(Context& ctx, const StatusWrite& w) {
          list + " ) ;";
 }
 
-std::string jn_MarkSQL(const TriggerRow& row) {
-  return "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(row.RecID, jn_RowKey(row));
+std::string jn_MarkSQL(const std::vector<TriggerRow>& rows) {
+  if (rows.size() == 1) return "UPDATE SVRTrigJournal SET [Reported] = 'Y'" + Where(rows[0].RecID, jn_RowKey(rows[0]));
+  // Settling leaves at most one unreported entry per RecID of the poll (the
+  // row HQ holds under it now); the row keys make sure of it.
+  std::string recids, keys;
+  for (const TriggerRow& row : rows) {
+    recids += (recids.empty() ? "" : ",") + QuotedStr(std::to_string(row.RecID));
+    keys += (keys.empty() ? "" : ",") + QuotedStr(jn_RowKey(row));
+  }
+  return "UPDATE SVRTrigJournal SET [Reported] = 'Y' WHERE [Reported] = 'N' AND [RecID] IN ( " + recids +
+         " ) AND [RowKey] IN ( " + keys + " )";
 }
 
 Status jn_Settle(Context& ctx, std::vector<JournalEntry>* waiting) {

@@ -63,7 +63,8 @@ const JournalEntry* jn_Waiting(const std::vector<JournalEntry>& waiting, const T
 // row's transaction.
 std::string jn_RecordSQL(Context& ctx, const StatusWrite& write);
 
-// The statement that marks `row`'s entry as reported (its status reached HQ).
-std::string jn_MarkSQL(const TriggerRow& row);
+// The statement that marks the entries of `rows` as reported (their
+// statuses reached HQ).
+std::string jn_MarkSQL(const std::vector<TriggerRow>& rows);
 
 }  // namespace bs

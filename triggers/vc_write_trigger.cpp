@@ -6,13 +6,16 @@
 
 namespace bs {
 
+std::string TWriteTrigger::TrigWriteSQL(Context& ctx) const {
+  if (trg_recid.empty() || trg_mess.empty()) return "";
+  return "UPDATE SvrTrig  SET Status = " + QuotedStr(trg_status) + "," + " ReturnMsg = " +
+         QuotedStr(Left(trg_mess, 200)) + "," + " ProcessDate = " + QuotedStr(sg_GetServerDate(ctx)) + "," +
+         " ProcessTime = " + QuotedStr(sg_GetServerTime(ctx)) + " WHERE RecID = " + QuotedStr(trg_recid);
+}
+
 bool TWriteTrigger::TrigWrite(Context& ctx) {
-  if (trg_recid.empty() || trg_mess.empty()) return false;
-  const std::string sql = "UPDATE SvrTrig  SET Status = " + QuotedStr(trg_status) + "," +
-                          " ReturnMsg = " + QuotedStr(Left(trg_mess, 200)) + "," +
-                          " ProcessDate = " + QuotedStr(sg_GetServerDate(ctx)) + "," +
-                          " ProcessTime = " + QuotedStr(sg_GetServerTime(ctx)) + " WHERE RecID = " + QuotedStr(trg_recid);
-  if (trg_db == nullptr) return false;
+  const std::string sql = TrigWriteSQL(ctx);
+  if (sql.empty() || trg_db == nullptr) return false;
   Transaction tx(*trg_db);
   Status s = tx.status();
   if (s.ok()) s = tx.Execute(sql);

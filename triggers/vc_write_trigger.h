@@ -18,6 +18,9 @@ class TWriteTrigger {
   // ProcessTime (the branch database server's date and time). False when the
   // record number or message is empty, or when the update failed (logged).
   bool TrigWrite(Context& ctx);
+  // The statement TrigWrite runs; empty when the record number or message is
+  // empty.
+  std::string TrigWriteSQL(Context& ctx) const;
 
  private:
   std::unique_ptr<Connection>* trg_db;

@@ -1,5 +1,6 @@
 #include "app/core/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -55,13 +56,19 @@ int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options)
         sg_WriteLog(ctx, "No timer is running: the server stops.");
         break;
       }
-      const LocalDateTime now = ctx.clock.Now();
+      const int64_t now = ctx.clock.TickMs();
       if (form.MainTimer.Due(now)) {
         form.MainTimerTimer();
       } else if (form.StatsTimer.Due(now)) {
         form.StatsTimerTimer();
       } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Until the next timer is due, looking for a stop at least every
+        // 200 ms.
+        int64_t wait = 200;
+        for (const Timer* t : {&form.MainTimer, &form.StatsTimer}) {
+          if (t->enabled()) wait = std::min(wait, t->due_ms() - now);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(wait, 1)));
       }
     }
   }

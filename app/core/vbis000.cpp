@@ -60,11 +60,9 @@ std::string SettingsFileProblem(const std::string& path) {
 
 // ---- Timer -------------------------------------------------------------------
 
-bool Timer::Due(const LocalDateTime& now) const { return enabled_ && SerialMs(now) >= due_ms_; }
-
-void Timer::Start(const LocalDateTime& now) {
+void Timer::Start(int64_t now_ms) {
   enabled_ = interval_ms_ > 0;
-  due_ms_ = SerialMs(now) + interval_ms_;
+  due_ms_ = now_ms + interval_ms_;
   if (changed) changed(*this);
 }
 
@@ -227,7 +225,7 @@ void TfrmVBIS000::btnStartClick() {
   state_ = State::kRunning;
   MainTimer.Stop();
   StatsTimer.Stop();
-  const LocalDateTime now = ctx_.clock.Now();
+  const int64_t now = ctx_.clock.TickMs();
   MainTimer.SetInterval(1000);
   StatsTimer.SetInterval(ctx_.svc.RunInterval1 * 1000);
   MainTimer.Start(now);
@@ -292,7 +290,7 @@ void TfrmVBIS000::RunPendingTicks() {
 
 void TfrmVBIS000::RestartIfRunning(Timer& t) {
   // A Stop pressed during the tick holds.
-  if (state_ == State::kRunning) t.Start(ctx_.clock.Now());
+  if (state_ == State::kRunning) t.Start(ctx_.clock.TickMs());
 }
 
 TfrmVBIS000::Tick TfrmVBIS000::MainTick() {

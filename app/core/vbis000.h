@@ -25,15 +25,15 @@ class Timer {
  public:
   bool enabled() const { return enabled_; }
   int interval_ms() const { return interval_ms_; }
-  // Milliseconds since 1970-01-01 (local calendar) of the next firing.
+  // The next firing on the clock's timer count (Clock::TickMs).
   int64_t due_ms() const { return due_ms_; }
-  // Due at `now` (or overdue).
-  bool Due(const LocalDateTime& now) const;
+  // Due at `now_ms` (or overdue).
+  bool Due(int64_t now_ms) const { return enabled_ && now_ms >= due_ms_; }
 
   void SetInterval(int ms) { interval_ms_ = ms; }
-  // Runs the timer: it fires one interval after `now`. A timer whose interval
-  // is 0 or less never fires (it stays off).
-  void Start(const LocalDateTime& now);
+  // Runs the timer: it fires one interval after `now_ms`. A timer whose
+  // interval is 0 or less never fires (it stays off).
+  void Start(int64_t now_ms);
   void Stop();
 
   std::function<void(const Timer&)> changed;

@@ -44,6 +44,13 @@ std::string Shape(std::string_view s) {
       out += c;
     }
   }
+  // A list of values after IN stands for any number of them.
+  for (size_t at = out.find("IN ( '?'"); at != std::string::npos; at = out.find("IN ( '?'", at + 1)) {
+    const size_t first = at + 8;
+    size_t end = first;
+    while (out.compare(end, 4, ",'?'") == 0) end += 4;
+    out.erase(first, end - first);
+  }
   return out;
 }
 

@@ -1,8 +1,8 @@
 // Golden translations: every statement shape the program sends while the
 // scenario files run, with the form the embedded engine runs it in, kept in
 // tests/golden/tsql_translations.txt. A shape is a statement with each
-// quoted literal written '?' and blanks folded, so one shape stands for all
-// the statements a builder makes.
+// quoted literal written '?', a list of them after IN as one, and blanks
+// folded, so one shape stands for all the statements a builder makes.
 //
 // A scenario fails when it sends a shape the file lacks, or one whose
 // translation no longer matches; running the unit tests with
