@@ -33,30 +33,45 @@ void Connection::Sending(std::string_view sql) {
 Status Connection::Query(std::string_view sql, const std::vector<Param>& params, RowSet* out) {
   out->clear();
   if (!IsOpen()) return NotOpen();
+  if (Status s = FlushHeld(); !s.ok()) return s;
   Sending(sql);
   return Traced(DoQuery(sql, params, out));
 }
 
 Status Connection::Execute(std::string_view sql, const std::vector<Param>& params) {
   if (!IsOpen()) return NotOpen();
+  if (!held_failure_.ok() && InTransaction()) return held_failure_;
+  if (hold_writes_ && params.empty() && InTransaction()) {
+    held_.emplace_back(sql);
+    return Status::OK();
+  }
+  if (Status s = FlushHeld(); !s.ok()) return s;
+  if (Status s = BeforeWrite(); !s.ok()) return s;
   Sending(sql);
   return Traced(DoExecute(sql, params));
 }
 
 Status Connection::Begin() {
   if (!IsOpen()) return NotOpen();
+  TransactionEnded();
   if (trace_ != nullptr) trace_->Begin(trace_name_);
   return Traced(DoBegin());
 }
 
 Status Connection::Commit() {
   if (!IsOpen()) return NotOpen();
+  Status s = FlushHeld();
+  if (s.ok()) s = BeforeWrite();
+  if (!s.ok()) return s;
   if (trace_ != nullptr) trace_->Commit(trace_name_);
-  return Traced(DoCommit());
+  s = Traced(DoCommit());
+  if (!InTransaction()) TransactionEnded();
+  return s;
 }
 
 Status Connection::Rollback() {
   if (!IsOpen()) return NotOpen();
+  TransactionEnded();
   if (!InTransaction()) return Status::OK();
   if (trace_ != nullptr) trace_->Rollback(trace_name_);
   return Traced(DoRollback());
@@ -65,7 +80,12 @@ Status Connection::Rollback() {
 Status Connection::Savepoint(std::string* name) {
   if (!IsOpen()) return NotOpen();
   if (!InTransaction()) return Status::Error("No transaction is open");
+  if (!held_failure_.ok()) return held_failure_;
   *name = "bs_sp" + std::to_string(++savepoints_);
+  if (hold_writes_) {
+    marks_.push_back({*name, held_.size(), false});
+    return Status::OK();
+  }
   if (trace_ != nullptr) trace_->Savepoint(trace_name_, *name);
   return Traced(DoSavepoint(*name));
 }
@@ -73,8 +93,95 @@ Status Connection::Savepoint(std::string* name) {
 Status Connection::RollbackTo(const std::string& name) {
   if (!IsOpen()) return NotOpen();
   if (!InTransaction()) return Status::Error("No transaction is open");
+  for (size_t i = marks_.size(); i-- > 0;) {
+    if (marks_[i].name != name) continue;
+    const HeldMark mark = marks_[i];
+    marks_.resize(i);
+    if (!mark.in_database) {
+      // Nothing of it reached the database yet.
+      held_.resize(mark.at);
+      return held_failure_;
+    }
+    held_.clear();  // all after the savepoint
+    break;
+  }
   if (trace_ != nullptr) trace_->RollbackTo(trace_name_, name);
   return Traced(DoRollbackTo(name));
+}
+
+void Connection::Release(const std::string& name) {
+  for (size_t i = marks_.size(); i-- > 0;) {
+    if (marks_[i].name == name) {
+      marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+void Connection::SetHoldWrites(bool on) {
+  if (!on) FlushHeld();
+  hold_writes_ = on;
+}
+
+Status Connection::FlushHeld() {
+  if (!IsOpen() || !InTransaction()) {
+    TransactionEnded();  // what was held went with the transaction
+    return Status::OK();
+  }
+  if (!held_failure_.ok()) return held_failure_;
+  if (held_.empty()) {
+    // Savepoints taken since the last exchange exist in the database now
+    // only as far as anything was sent after them: nothing was.
+    for (HeldMark& m : marks_) m.at = 0;
+    return Status::OK();
+  }
+  if (Status s = BeforeWrite(); !s.ok()) return held_failure_ = s;
+  // The commands go in as few exchanges as the savepoints that may still be
+  // rolled back to allow: each of those is set where it was taken.
+  std::string text;
+  size_t next = 0;
+  auto send = [&]() -> Status {
+    if (text.empty()) return Status::OK();
+    Sending(text);
+    Status s = Traced(DoExecute(text, {}));
+    text.clear();
+    return s;
+  };
+  // Each command ends on a line of its own, so that a comment closing one
+  // cannot take in the separator.
+  auto add = [&](const std::string& command) { text += (text.empty() ? "" : "\r\n;\r\n") + command; };
+  Status s;
+  for (HeldMark& m : marks_) {
+    // One with nothing after it need not exist until something is.
+    if (m.in_database || m.at >= held_.size()) continue;
+    for (; next < m.at && next < held_.size(); ++next) add(held_[next]);
+    if (s = send(); !s.ok()) break;
+    if (trace_ != nullptr) trace_->Savepoint(trace_name_, m.name);
+    if (s = Traced(DoSavepoint(m.name)); !s.ok()) break;
+    m.in_database = true;
+  }
+  if (s.ok()) {
+    for (; next < held_.size(); ++next) add(held_[next]);
+    s = send();
+  }
+  held_.clear();
+  for (HeldMark& m : marks_) m.at = 0;
+  if (!s.ok()) held_failure_ = s;
+  return s;
+}
+
+Status Connection::BeforeWrite() {
+  if (barrier_ == nullptr || barrier_ == this) return Status::OK();
+  if (Status s = barrier_->FlushHeld(); !s.ok()) return s;
+  // From here the barrier's transaction cannot be run again alone.
+  if (barrier_->InTransaction()) barrier_->hold_writes_ = false;
+  return Status::OK();
+}
+
+void Connection::TransactionEnded() {
+  held_.clear();
+  marks_.clear();
+  held_failure_ = Status::OK();
 }
 
 std::unique_ptr<Connection> MakeConnection(const DbSettings& settings, const Clock& server_clock) {

@@ -116,6 +116,36 @@ class Connection {
   Status Savepoint(std::string* name);
   // Undoes what was done since the savepoint; the transaction stays open.
   Status RollbackTo(const std::string& name);
+  // The savepoint will not be rolled back to: its statements belong to the
+  // enclosing transaction now.
+  void Release(const std::string& name);
+
+  // Held writes. While on and a transaction is open, a command (without
+  // parameters) is not sent when Execute is called: it reports success and
+  // waits, with every savepoint taken meanwhile, until the connection reads,
+  // commits, is flushed (FlushHeld), or another connection given this one
+  // as its barrier writes; the commands then go together as one exchange. A
+  // rollback to a savepoint drops the held commands after it.
+  //
+  // A failure of that exchange cannot be told to the caller whose command
+  // failed: it is returned where it happens and kept (HeldFailure), and
+  // every later command, read or commit of the transaction, and every write
+  // of a connection with this one as its barrier, fails with it until the
+  // transaction ends. The owner of the transaction then rolls it back and
+  // runs its work again with held writes off.
+  //
+  // Turning it off sends what is held.
+  void SetHoldWrites(bool on);
+  bool HoldsWrites() const { return hold_writes_; }
+  Status FlushHeld();
+  const Status& HeldFailure() const { return held_failure_; }
+  // Whether commands are held now.
+  bool Holding() const { return !held_.empty(); }
+  // Before each write this connection sends, `barrier`'s held commands are
+  // sent; when they fail, so does the write. After the write, `barrier`
+  // holds no more writes (its transaction could no longer be run again
+  // without running this write again). Null: none.
+  void SetBarrier(Connection* barrier) { barrier_ = barrier; }
 
   void SetRecorder(StatementRecorder* r, std::string tag = {}) {
     recorder_ = r;
@@ -166,6 +196,22 @@ class Connection {
   std::string trace_name_;
   FaultLatch* latch_ = nullptr;
   int savepoints_ = 0;  // names the next savepoint
+
+  // What the barrier demands before this connection writes.
+  Status BeforeWrite();
+  // Ends holding for the transaction that ended.
+  void TransactionEnded();
+
+  struct HeldMark {
+    std::string name;   // the savepoint
+    size_t at = 0;      // held commands before it
+    bool in_database = false;
+  };
+  bool hold_writes_ = false;
+  std::vector<std::string> held_;
+  std::vector<HeldMark> marks_;
+  Status held_failure_;
+  Connection* barrier_ = nullptr;
 };
 
 // Makes the engine the settings ask for. `server_clock` stands in for the

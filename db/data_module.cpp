@@ -29,9 +29,18 @@ std::string sg_BuildConnectString(const std::string& server, const std::string& 
   return s;
 }
 
+void TvData::HoldBranchWrites(bool on) {
+  if (Corvane) Corvane->SetHoldWrites(on);
+  for (auto* other : {&VPN, &RemoteDB, &RemoteVPN, &CorvaneCommon, &PosDailyStats}) {
+    if (*other) (*other)->SetBarrier(on ? Corvane.get() : nullptr);
+  }
+}
+
 Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const char* name, const DbSettings& s,
                        const char* operation, const char* first_line) {
   sg_WriteLog(ctx, std::string(first_line) + s.host + "] " + s.database + "...");
+  // The branch's connection may be replaced: no barrier may point at it.
+  if (slot == &Corvane) HoldBranchWrites(false);
   if (*slot && (*slot)->IsOpen()) (*slot)->Close();
   DbSettings eff = s;
   eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
@@ -47,6 +56,8 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
   // databases) fails that trigger instead, with its handler's text.
   const bool main_connection = slot == &Corvane || slot == &RemoteDB;
   (*slot)->SetFaultLatch(main_connection ? &faults : nullptr);
+  // One opened while the branch holds writes waits for them like the rest.
+  (*slot)->SetBarrier(slot != &Corvane && Corvane && Corvane->HoldsWrites() ? Corvane.get() : nullptr);
   sql_trace.Connect(name, "[" + s.host + "] " + s.database);
   Status st = (*slot)->Open();
   if (st.ok()) {

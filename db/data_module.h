@@ -62,6 +62,11 @@ class TvData {
   // line and returns OK with *opened false, without trying.
   Status Connect_HQ_VPN(Context& ctx, bool* opened);
 
+  // Holds the branch's writes for the work in hand (Connection::SetHoldWrites
+  // on Corvane), every other connection having the branch as its barrier;
+  // off sends what is held and takes the barriers away.
+  void HoldBranchWrites(bool on);
+
   // Closes all six; with "Y" logs the disconnect lines first.
   bool CloseALLDatabases(Context& ctx, const std::string& xDisplay);
 

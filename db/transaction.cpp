@@ -29,6 +29,7 @@ Status Transaction::Commit() {
   Connection* c = Live();
   if (c == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
   if (!savepoint_.empty()) {  // the enclosing transaction commits it
+    c->Release(savepoint_);
     conn_ = nullptr;
     return Status::OK();
   }

@@ -42,6 +42,18 @@ void CopyRow(Context& ctx, const RowSet& rs, size_t r) {
   t.CreateMacID = text("CreateMacID");
 }
 
+// The branch's writes held (TvData::HoldBranchWrites) while it lives.
+class HeldBranchWrites {
+ public:
+  HeldBranchWrites(TvData& data, bool on) : data_(data) { data_.HoldBranchWrites(on); }
+  ~HeldBranchWrites() { data_.HoldBranchWrites(false); }
+  HeldBranchWrites(const HeldBranchWrites&) = delete;
+  HeldBranchWrites& operator=(const HeldBranchWrites&) = delete;
+
+ private:
+  TvData& data_;
+};
+
 // The text of an error that escaped a handler, for the row's message.
 std::string EscapedText(const char* what) { return Left(what, 200); }
 
@@ -265,47 +277,69 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       } else {
         // All of the row's branch work commits at once, with its journal
         // entry: a stop part-way leaves nothing of it. Each batch inside is a
-        // savepoint, so a batch that fails still rolls back alone.
-        Transaction work(ctx.data.Corvane);
-        if (!work.status().ok()) return work.status();
-        DispatchRow(ctx, rules, message);
-        if (t.Status.empty()) {
-          t.Status = "9";
-          message = "Transaction Successful";
-        }
-        // A failure of the moment anywhere in the row (busy, locked, full,
-        // read-only, a lost link) is no outcome of the row: it stays pending.
-        if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
-        // The row's journal entry (what HQ is owed) and the marks of rows
-        // HQ took go in one command, after the row's work.
-        outcome = MakeStatusWrite(ctx, t.Status, message);
-        std::string entries = unmarked;
-        if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, outcome);
-        Status s = entries.empty() ? Status::OK() : work.Execute(entries);
-        // The branch refusing the entry for what the row holds (the connection
-        // and its transaction still there, no failure of the moment) is the
-        // row's own failure; anything else ends the dispatch.
-        const bool refused = !s.ok() && !s.transient() && !ctx.data.faults.tripped() && ctx.data.Corvane != nullptr &&
-                             ctx.data.Corvane->IsOpen() && ctx.data.Corvane->InTransaction();
-        if (s.ok()) s = work.Commit();
-        if (!s.ok()) {
-          if (!refused) return s;
-          // Its work goes back, and the row fails alone with the reason.
-          work.Rollback();
-          flush_mark();
-          t.Status = "2";
-          message = "ERROR - The row cannot be recorded at the branch: " + s.message();
-          outcome = MakeStatusWrite(ctx, t.Status, message);
-          sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
-        } else {
-          unmarked.clear();
-          journaled = journal;
-          // The voucher's own write goes to HQ just before its status: HQ
-          // must never hear of a copy the branch could still lose.
-          if (ctx.GRVWritePending) {
-            first_write = TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWriteSQL(ctx);
+        // savepoint, so a batch that fails still rolls back alone. The
+        // branch's writes are held and go with its next read or with the
+        // journal entry at the commit, one exchange; should one of them fail
+        // there, which one is not known, and the row runs again with each
+        // write sent on its own.
+        for (bool hold = true;; hold = false) {
+          HeldBranchWrites held(ctx.data, hold);  // ends after `work`
+          Transaction work(ctx.data.Corvane);
+          if (!work.status().ok()) return work.status();
+          DispatchRow(ctx, rules, message);
+          if (t.Status.empty()) {
+            t.Status = "9";
+            message = "Transaction Successful";
           }
-          sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+          // A failure of the moment anywhere in the row (busy, locked, full,
+          // read-only, a lost link) is no outcome of the row: it stays pending.
+          if (ctx.data.faults.tripped()) return Status::Transient(ctx.data.faults.first());
+          // The row's journal entry (what HQ is owed) and the marks of rows
+          // HQ took go in one command, after the row's work.
+          outcome = MakeStatusWrite(ctx, t.Status, message);
+          std::string entries = unmarked;
+          if (journal) entries += (entries.empty() ? "" : " ;\r\n") + jn_RecordSQL(ctx, outcome);
+          Status s = ctx.data.Corvane != nullptr ? ctx.data.Corvane->HeldFailure() : Status::OK();
+          if (s.ok() && !entries.empty()) s = work.Execute(entries);
+          // The branch refusing the entry for what the row holds (the
+          // connection and its transaction still there, no failure of the
+          // moment) is the row's own failure; anything else ends the dispatch.
+          const bool refused = !s.ok() && !s.transient() && !ctx.data.faults.tripped() &&
+                               ctx.data.Corvane != nullptr && ctx.data.Corvane->IsOpen() &&
+                               ctx.data.Corvane->InTransaction();
+          if (s.ok()) s = work.Commit();
+          if (!s.ok() && hold && !s.transient() && !ctx.data.faults.tripped()) {
+            work.Rollback();
+            sg_WriteLog(ctx, "[" + t.TxTp + "] - the branch refused one of the row's writes sent together (" +
+                                 Left(s.message(), 150) + "): the row runs again, each write on its own");
+            t.Status.clear();
+            ctx.LastError.clear();
+            ctx.GRVWritePending = false;
+            ctx.RefusedData = false;
+            message.clear();
+            continue;
+          }
+          if (!s.ok()) {
+            if (!refused) return s;
+            // Its work goes back, and the row fails alone with the reason.
+            work.Rollback();
+            flush_mark();
+            t.Status = "2";
+            message = "ERROR - The row cannot be recorded at the branch: " + s.message();
+            outcome = MakeStatusWrite(ctx, t.Status, message);
+            sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+          } else {
+            unmarked.clear();
+            journaled = journal;
+            // The voucher's own write goes to HQ just before its status: HQ
+            // must never hear of a copy the branch could still lose.
+            if (ctx.GRVWritePending) {
+              first_write =
+                  TWriteTrigger(&ctx.data.RemoteDB, std::to_string(t.RecID), message, t.Status).TrigWriteSQL(ctx);
+            }
+            sg_WriteLog(ctx, "[" + t.TxTp + "] - " + message);
+          }
+          break;
         }
       }
       if (Status s = report(outcome, journaled, std::move(first_write)); !s.ok()) return s;
