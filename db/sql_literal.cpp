@@ -92,6 +92,14 @@ bool FormatNumber(double v, std::string* out) {
   return true;
 }
 
+std::optional<double> NumberAsWritten(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 1e15) return std::nullopt;
+  const std::string text = FixedDecimalText(v);
+  const size_t point = text.find('.');
+  if (point != std::string::npos && text.size() - point - 1 > 4) return std::nullopt;
+  return std::strtod(text.c_str(), nullptr);
+}
+
 std::string LiteralWriter::Of(const Value& v, ColKind kind, std::string_view column) {
   if (kind == ColKind::kBinary) return v.IsNull() ? "0x" : Hex(v.s);
   if (kind != ColKind::kText && v.kind == Value::Kind::kText) {

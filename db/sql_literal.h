@@ -32,6 +32,13 @@ enum class ColKind {
 // back as the same number. False for infinity and NaN, which no column
 // holds.
 bool FormatNumber(double v, std::string* out);
+// The number a column holds once `v` is written through FormatNumber, as a
+// read gives it back: the double nearest to that text. Given only where
+// every engine is known to read the text as that double: finite, below 1e15
+// and with at most 4 decimals (the embedded engine's conversion can land one
+// unit in the last place away from the nearest double for texts with more
+// decimals, 0.875222 for one); nullopt otherwise.
+std::optional<double> NumberAsWritten(double v);
 // The fixed-point text with up to 15 significant digits of any finite v
 // (1e-20 is "0.00000000000000000001"); "0" for zero and non-finite values.
 std::string FixedDecimalText(double v);

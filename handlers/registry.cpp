@@ -29,7 +29,7 @@ constexpr auto PL = RuleStep::kPlain;
 #define T1 t.Text1
 
 const std::vector<Rule> kRules = {
-    {1, {"POSCSH", "POSCSR", "POSASL", "POSART"}, FIRST, 6, RuleStep::kDocUpload, sud_UploadDoc, poscsh_Process, nullptr},
+    {1, {"POSCSH", "POSCSR", "POSASL", "POSART"}, FIRST, 6, RuleStep::kDocSelf, poscsh_Process, nullptr, nullptr},
     {2, {"POSVCA", "POSVCU", "POSVCD"}, FIRST, 6, RuleStep::kDocSelf, posvc_Process, nullptr, nullptr},
     {3, {"POSCQA", "POSCQU", "POSCQD"}, FIRST, 6, RuleStep::kDocSelf, poscq_Process, nullptr, nullptr},
     {4, {"STKMS"}, FIRST, 5, PL, stkms_Process, nullptr, nullptr},

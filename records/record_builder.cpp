@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "db/context.h"
 #include "db/text.h"
@@ -354,6 +355,33 @@ bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
   if (w.ok() && copy_error_.empty()) return true;
   SetError(kValueErrorCode, w.ok() ? copy_error_ : w.error());
   return false;
+}
+
+void RecordBuilder::AppendWrittenRow(RowSet* rows) const {
+  auto kept = [](const ColumnDef& d) {
+    return d.column != nullptr && (d.kind == ColKind::kText || d.kind == ColKind::kInt || d.kind == ColKind::kDouble);
+  };
+  if (rows->columns.empty()) {
+    for (const ColumnDef& d : table_.defs()) {
+      if (!kept(d)) continue;
+      rows->columns.emplace_back(d.column);
+      rows->kinds.push_back(d.kind == ColKind::kText  ? ColumnKind::kText
+                            : d.kind == ColKind::kInt ? ColumnKind::kInteger
+                                                      : ColumnKind::kFloat);
+    }
+  }
+  std::vector<Value>& row = rows->rows.emplace_back();
+  row.reserve(rows->columns.size());
+  for (size_t f = 0; f < table_.size(); ++f) {
+    const ColumnDef& d = table_[f];
+    if (!kept(d)) continue;
+    const Cell& c = cells_[f];
+    switch (d.kind) {
+      case ColKind::kText: row.push_back(Value::Text(CutText(c.text, static_cast<size_t>(std::max(d.width, 0))))); break;
+      case ColKind::kInt: row.push_back(Value::Int(c.i)); break;
+      default: row.push_back(Value::Float(std::strtod(FormatDouble(c.d).c_str(), nullptr))); break;
+    }
+  }
 }
 
 }  // namespace bs

@@ -145,6 +145,16 @@ class RecordBuilder {
   int64_t FoundRecID() const { return zFoundRecID; }
   const ColumnTable& columns() const { return table_; }
 
+  // The row an INSERT of the fields writes (GenerateSQL's plain INSERT, no
+  // value replaced), appended to `rows`, whose columns the first row sets:
+  // each value as a read of the table gives it back. A text as written (cut
+  // to its width), a whole number, and a number as the double nearest to
+  // its written text, which every engine reads back where NumberAsWritten
+  // says so. Flag and binary columns, whose stored values depend on the
+  // column's type, are left out, as are the columns the database fills
+  // itself (RecID).
+  void AppendWrittenRow(RowSet* rows) const;
+
  protected:
   explicit RecordBuilder(const ColumnTable& table);
 

@@ -31,7 +31,7 @@ struct ExpectedRule {
 };
 
 const ExpectedRule kExpectedRules[] = {
-    {1, "POSCSH POSCSR POSASL POSART", 'F', 6, 'U', nullptr},
+    {1, "POSCSH POSCSR POSASL POSART", 'F', 6, 'S', nullptr},
     {2, "POSVCA POSVCU POSVCD", 'F', 6, 'S', nullptr},
     {3, "POSCQA POSCQU POSCQD", 'F', 6, 'S', nullptr},
     {4, "STKMS", 'F', 5, 'P', nullptr},

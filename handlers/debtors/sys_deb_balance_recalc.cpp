@@ -1,7 +1,9 @@
 #include "handlers/debtors/sys_deb_balance_recalc.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "db/query.h"
@@ -31,37 +33,76 @@ std::string AccountWhere(Context& ctx, const std::string& account) {
 // even integer.
 double Cents(double v) { return std::nearbyint(v * 100) / 100; }
 
-// The periods of the shared company from `from` to `to`, ascending.
-bool ReadPeriods(Context& ctx, int from, int to, std::vector<int>* periods) {
-  Query q(&ctx.data.Corvane);
-  const Status s = q.Open("SELECT [AP] FROM SysAP WITH (NOLOCK) WHERE [CO] = " + Q(ctx.share.ShareCO) +
-                          " AND [AP] >= " + QInt(from) + " AND [AP] <= " + QInt(to) + " ORDER BY [AP] ");
-  if (!s.ok()) return Fail(ctx, "SQL Error on Table: SysAP :-\r" + s.message());
-  for (q.First(); !q.Eof(); q.Next()) periods->push_back(static_cast<int>(q.Int("AP")));
-  return true;
-}
+// The shared company's periods up to the last one a recalculation rewrites,
+// read once: every period lookup of the recalculation is answered from them.
+class CompanyPeriods {
+ public:
+  bool Read(Context& ctx, int last) {
+    Query q(&ctx.data.Corvane);
+    const Status s = q.Open("SELECT [AP] FROM SysAP WITH (NOLOCK) WHERE [CO] = " + Q(ctx.share.ShareCO) +
+                            " AND [AP] <= " + QInt(last) + " ORDER BY [AP] ");
+    if (!s.ok()) return Fail(ctx, "SQL Error on Table: SysAP :-\r" + s.message());
+    for (q.First(); !q.Eof(); q.Next()) aps_.push_back(static_cast<int>(q.Int("AP")));
+    return true;
+  }
 
-// debbal_PeriodBalance: the signed ledger balance of period `ap` (mode "N")
-// or of all periods before it (any other mode), rounded by the database.
-bool PeriodBalance(Context& ctx, const std::string& account, int ap, const char* mode, double* balance) {
+  // The periods from `from` to `to`, ascending.
+  std::vector<int> Between(int from, int to) const {
+    std::vector<int> out;
+    for (int ap : aps_) {
+      if (ap >= from && ap <= to) out.push_back(ap);
+    }
+    return out;
+  }
+
+  // The period before `ap` as sg_GetPriorPeriod(ctx, ap, 1) finds it: the
+  // second of the periods up to `ap` counted down from the latest (which
+  // is `ap` itself when it is a period); 0 when there are fewer than two.
+  int Prior(int ap) const {
+    const auto upto = std::upper_bound(aps_.begin(), aps_.end(), ap);
+    return upto - aps_.begin() >= 2 ? *(upto - 2) : 0;
+  }
+
+ private:
+  std::vector<int> aps_;  // ascending
+};
+
+// debbal_PeriodBalance of the row's seven periods and of all periods before
+// the last of them, in one statement: balances[k] is the signed ledger
+// balance of period back[k] (k < 7) and balances[7] that of every period
+// before back[6], each summed over the same rows as a statement of its own
+// would (the other rows add 0) and rounded by the database. A period 0
+// (none there) reads the ledger's rows of period 0, as its own statement
+// did; a sum over no rows is 0.
+bool PeriodBalances(Context& ctx, const std::string& account, const std::array<int, 7>& back,
+                    std::array<double, 8>* balances) {
+  static constexpr const char* kColumns[] = {"BCurr", "B030", "B060", "B090", "B120", "B150", "B180", "BOver"};
+  std::string sql = "SELECT ";
+  for (size_t k = 0; k < 8; ++k) {
+    const std::string test = k < 7 ? "[AP] = " + QInt(back[k]) : "[AP] < " + QInt(back[6]);
+    sql += std::string(k > 0 ? ", " : "") + "ROUND(SUM(CASE WHEN " + test +
+           " THEN CASE WHEN [DrCr]='D' THEN [Balance] ELSE [Balance]*-1 END ELSE 0 END),2) AS " + kColumns[k];
+  }
   Query q(&ctx.data.Corvane);
-  const Status s = q.Open(std::string("SELECT ROUND(SUM(CASE WHEN [DrCr]='D' THEN [Balance] ELSE [Balance]*-1 END),2) "
-                                      "AS Balance  FROM DEBTxan WITH (NOLOCK) ") +
-                          AccountWhere(ctx, account) + (std::string(mode) == "N" ? " AND [AP] = " : " AND [AP] < ") +
-                          QInt(ap));
+  const Status s = q.Open(sql + "  FROM DEBTxan WITH (NOLOCK) " + AccountWhere(ctx, account));
   if (!s.ok()) return Fail(ctx, "SQL Error on Table: DEBTxan :-\r" + s.message());
-  *balance = q.IsEmpty() ? 0 : q.Dbl("Balance");
+  for (size_t k = 0; k < 8; ++k) (*balances)[k] = q.IsEmpty() ? 0 : q.Dbl(kColumns[k]);
   return true;
 }
 
-// debbal_AgePeriod: the ages, settlement and balances of period `period`
-// over `table` (the periods from the account's first up to `period`), as
-// one statement.
-bool AgePeriod(Context& ctx, const std::string& account, int period, std::vector<PeriodEntry>& table,
-               std::string* statement) {
+// debbal_AgePeriod: the statement that rewrites the row of `account` for
+// `period`, over the periods from the account's first (`first_ledger`) up to
+// `period`; nullopt when the company has no period there. False when a read
+// fails.
+bool AgePeriod(Context& ctx, const std::string& account, int first_ledger, int period, const CompanyPeriods& periods,
+               std::optional<std::string>* statement) {
+  statement->reset();
+  std::vector<PeriodEntry> table;  // the periods from the account's first up to `period`, oldest first
+  for (int ap : periods.Between(first_ledger, period)) table.push_back({ap, 0, 0, 0});
+  if (table.empty()) return true;
   std::array<int, 7> back{};  // back[k]: the period k before `period` (0 when there is none)
   back[0] = period;
-  for (int k = 1; k <= 6; ++k) back[k] = back[k - 1] == 0 ? 0 : sg_GetPriorPeriod(ctx, back[k - 1], 1);
+  for (size_t k = 1; k <= 6; ++k) back[k] = back[k - 1] == 0 ? 0 : periods.Prior(back[k - 1]);
 
   Query totals(&ctx.data.Corvane);
   const Status s = totals.Open(
@@ -102,10 +143,7 @@ bool AgePeriod(Context& ctx, const std::string& account, int period, std::vector
   aged[1] = remaining + debits[1];
 
   std::array<double, 8> balances{};  // BCurr, B030 ... B180, BOver
-  for (int k = 0; k <= 6; ++k) {
-    if (!PeriodBalance(ctx, account, back[static_cast<size_t>(k)], "N", &balances[static_cast<size_t>(k)])) return false;
-  }
-  if (!PeriodBalance(ctx, account, back[6], "Y", &balances[7])) return false;
+  if (!PeriodBalances(ctx, account, back, &balances)) return false;
 
   LiteralWriter w;
   static constexpr const char* kAged[] = {"DCurr", "D030", "D060", "D090", "D120", "D150", "D180", "Dover"};
@@ -144,20 +182,6 @@ bool RunPeriod(Context& ctx, const std::vector<std::string>& statements) {
 
 }  // namespace
 
-bool debbal_ReCalcPeriod(Context& ctx, const std::string& account, int first_ledger_period, int period,
-                         std::optional<std::string>* statement) {
-  statement->reset();
-  std::vector<int> periods;
-  if (!ReadPeriods(ctx, first_ledger_period, period, &periods)) return false;
-  if (periods.empty()) return true;
-  std::vector<PeriodEntry> table;
-  for (int ap : periods) table.push_back({ap, 0, 0, 0});
-  std::string sql;
-  if (!AgePeriod(ctx, account, period, table, &sql)) return false;
-  *statement = std::move(sql);
-  return true;
-}
-
 bool debbal_ReCalc(Context& ctx, const std::string& account, int first) {
   // Postings and ageing need the period that contains today.
   if (ctx.CurrentPeriod == 0) {
@@ -169,21 +193,23 @@ bool debbal_ReCalc(Context& ctx, const std::string& account, int first) {
   if (!s.ok()) return Fail(ctx, "SQL Error on Table: DebTxan :-\r" + s.message());
   const int first_ledger = q.IsEmpty() ? 0 : static_cast<int>(q.Int("MinAP"));
 
+  // Every period the recalculation looks at is one of the company's up to
+  // the later of `first` and the current period.
+  CompanyPeriods periods;
+  if (!periods.Read(ctx, std::max(first, ctx.CurrentPeriod))) return false;
+
   // The first period: its row is rewritten, or removed when the company has
   // no period up to it; a read error leaves it as it was.
   std::optional<std::string> statement;
-  if (!debbal_ReCalcPeriod(ctx, account, first_ledger, first, &statement)) return false;
+  if (!AgePeriod(ctx, account, first_ledger, first, periods, &statement)) return false;
   if (!RunPeriod(ctx, {statement ? *statement
                                  : "DELETE FROM DEBBalance " + AccountWhere(ctx, account) + " AND [AP] = " + QInt(first)})) {
     return false;
   }
   if (first == ctx.CurrentPeriod) return true;
-  const int next = sg_GetNextPeriod(ctx, first);
-  std::vector<int> later;
-  if (next == 0) return true;
-  if (!ReadPeriods(ctx, next, ctx.CurrentPeriod, &later)) return false;
-  for (int period : later) {
-    if (!debbal_ReCalcPeriod(ctx, account, first_ledger, period, &statement)) return false;
+  // Then every later period up to the current one.
+  for (int period : periods.Between(first + 1, ctx.CurrentPeriod)) {
+    if (!AgePeriod(ctx, account, first_ledger, period, periods, &statement)) return false;
     if (statement && !RunPeriod(ctx, {*statement})) return false;
   }
   return true;

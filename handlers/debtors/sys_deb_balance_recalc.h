@@ -8,12 +8,15 @@
 // (post-dated cheques) is kept.
 //
 // All reads and writes use the branch database, the shared company and the
-// shared debtor branch. Each period's row is written in a transaction of
-// its own; a read error stops the recalculation (logged, false) and leaves
-// the rows not yet written as they were.
+// shared debtor branch. The account's first ledger period and the
+// company's periods are read once per recalculation; each row then costs
+// two reads of the ledger (its periods' debit and credit totals, and its
+// eight balances in one statement). Each
+// period's row is written in a transaction of its own; a read error stops
+// the recalculation (logged, false) and leaves the rows not yet written as
+// they were.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "db/context.h"
@@ -24,11 +27,5 @@ namespace bs {
 // period. False, with the reason in the last error text, when no period
 // contains today, a read fails or a row cannot be written.
 bool debbal_ReCalc(Context& ctx, const std::string& account, int first);
-
-// The statement that rewrites the row of `account` for period `period`,
-// the account's ledger starting at `first_ledger_period`; nullopt when the
-// company has no period up to `period`. False when a read fails.
-bool debbal_ReCalcPeriod(Context& ctx, const std::string& account, int first_ledger_period, int period,
-                         std::optional<std::string>* statement);
 
 }  // namespace bs

@@ -1,6 +1,9 @@
 #include "handlers/pos/sys_upload_doc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <set>
 
 #include "db/query.h"
 #include "db/sql_literal.h"
@@ -69,18 +72,64 @@ bool AddBalance(Context& ctx, const UploadDocWork& w) {
   return true;
 }
 
-}  // namespace
+// Whether every value of these amount columns reads back from the branch
+// as written (NumberAsWritten).
+bool AmountsReadBack(const RowSet& rows, std::initializer_list<const char*> columns) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (const char* c : columns) {
+      if (!NumberAsWritten(rows.At(r, c).AsFloat())) return false;
+    }
+  }
+  return true;
+}
 
-bool sud_UploadDoc(Context& ctx) {
+// Whether no two lines share a line number (the order a read gives such
+// lines in is the database's own).
+bool DistinctLineNumbers(const RowSet& lines) {
+  std::set<int64_t> seen;
+  for (size_t r = 0; r < lines.size(); ++r) {
+    if (!seen.insert(lines.At(r, "LineNo").AsInt()).second) return false;
+  }
+  return true;
+}
+
+// The lines ordered by line number, as a read ORDER BY [LineNo] gives them.
+RowSet InLineOrder(RowSet lines) {
+  const int c = lines.Find("LineNo");
+  if (c < 0) return lines;
+  std::stable_sort(lines.rows.begin(), lines.rows.end(), [c](const std::vector<Value>& a, const std::vector<Value>& b) {
+    return a[static_cast<size_t>(c)].AsInt() < b[static_cast<size_t>(c)].AsInt();
+  });
+  return lines;
+}
+
+// The current trigger's document.
+UploadDocWork TriggerDocument(Context& ctx) {
+  UploadDocWork w;
+  w.co = ctx.trig.CO;
+  w.branch = ctx.share.SHDEB;
+  w.account = ctx.trig.Account;
+  w.txtp = ctx.trig.TxTp;
+  w.docno = ctx.trig.DocNo;
+  return w;
+}
+
+bool UploadDoc(Context& ctx, UploadDocWork& w) {
   ctx.trig.Status.clear();
   sg_SetLastError(ctx, "");
-  UploadDocWork w{ctx.trig.CO, ctx.share.SHDEB, ctx.trig.Account, ctx.trig.TxTp, ctx.trig.DocNo, {}, {}, {}, {}};
   bool found = false;
   if (!sud_ReadSourceDoc(ctx, w) || !sud_Validation(ctx, w, &found) || !sud_WriteDoc(ctx, w, found)) {
     ctx.trig.Status = "5";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool sud_UploadDoc(Context& ctx) {
+  UploadDocWork w = TriggerDocument(ctx);
+  return UploadDoc(ctx, w);
 }
 
 bool sud_ReadSourceDoc(Context& ctx, UploadDocWork& w) {
@@ -138,6 +187,10 @@ bool sud_Validation(Context& ctx, UploadDocWork& w, bool* found) {
 }
 
 bool sud_WriteDoc(Context& ctx, UploadDocWork& w, bool replace) {
+  w.written_header.clear();
+  w.written_lines.clear();
+  w.replaced = false;
+  RowSet written_header, written_lines;
   // The earlier copy goes and the new one comes in one transaction; the
   // new header's duplicate check runs after the earlier copy is gone.
   Transaction tx(ctx.data.Corvane);
@@ -159,6 +212,7 @@ bool sud_WriteDoc(Context& ctx, UploadDocWork& w, bool replace) {
   std::string r = header.GenerateSQL(ctx);
   if (r != "0") return Fail(ctx, "[SysUploadDoc] Error Generating SQL DocHeader: " + r);
   sg_AddSQL(ctx, header.ReturnSQL());
+  header.AppendWrittenRow(&written_header);
   TDocDetails line;
   for (size_t i = 0; i < w.lines.size(); ++i) {
     line.Prepare();
@@ -167,6 +221,7 @@ bool sud_WriteDoc(Context& ctx, UploadDocWork& w, bool replace) {
     r = line.GenerateSQL(ctx);
     if (r != "0") return Fail(ctx, "[SysUploadDoc] Error Generating SQL DocDetails : " + r);
     sg_AddSQL(ctx, line.ReturnSQL());
+    line.AppendWrittenRow(&written_lines);
   }
   TDocPayments tender;
   for (size_t i = 0; i < w.tenders.size(); ++i) {
@@ -182,35 +237,46 @@ bool sud_WriteDoc(Context& ctx, UploadDocWork& w, bool replace) {
   if (!sg_ExecSQL(ctx, 1)) return false;
   const Status c = tx.Commit();
   if (!c.ok()) return Fail(ctx, "[SysUploadDoc] " + c.message());
+  w.written_header = std::move(written_header);
+  w.written_lines = std::move(written_lines);
+  w.replaced = replace;
   return true;
 }
 
 // ---- SysPOSCSH --------------------------------------------------------------
 
 bool poscsh_Process(Context& ctx) {
+  UploadDocWork w = TriggerDocument(ctx);
+  if (!UploadDoc(ctx, w)) return false;
   const TriggerRow& t = ctx.trig;
-  UploadDocWork w{t.CO, ctx.share.SHDEB, t.Account, t.TxTp, t.DocNo, {}, {}, {}, {}};
   const std::string where = " WHERE [CO] = " + Q(w.co) + " AND [Branch] = " + Q(w.branch) + " AND [TxTp] = " +
                             Q(w.txtp) + " AND [DocNo] = " + Q(w.docno) + " AND [Account] = " + Q(w.account);
   auto& branch = ctx.data.Corvane;
-  // poscsh_ReadDoc
+  // poscsh_ReadDoc: the document as the branch now holds it. That is the
+  // copy's own header and lines, read back only where they could differ
+  // from what the branch holds (see poscsh_Process in the header).
+  RowSet header, lines;
+  const bool header_as_written = AmountsReadBack(w.written_header, {"TotalVAT", "TotalIncl", "Balance"});
+  const bool lines_as_written = w.replaced && DistinctLineNumbers(w.written_lines) &&
+                                AmountsReadBack(w.written_lines, {"LineVAT", "LineTotalIncl"});
+  if (header_as_written) header = w.written_header;
+  if (lines_as_written) lines = InLineOrder(w.written_lines);
   struct Read {
     const char* name;
     std::string sql;
     RowSet* into;
   };
-  for (const Read& r : {Read{"DOCHEADER", "SELECT * FROM DocHeader WITH (NOLOCK) " + where, &w.header},
+  for (const Read& r : {Read{"DOCHEADER", "SELECT * FROM DocHeader WITH (NOLOCK) " + where, &header},
                         Read{"DOCDetails", "SELECT * FROM DOCDetails WITH (NOLOCK) " + where + " ORDER BY [LineNo]",
-                             &w.lines},
-                        Read{"DocPayments", "SELECT * FROM DocPayments WITH (NOLOCK) " + where + " ORDER BY [LineNo]",
-                             &w.tenders}}) {
+                             &lines}}) {
+    if (r.into == &header ? header_as_written : lines_as_written) continue;
     const Status s = ReadRows(branch, r.sql, r.into);
     if (!s.ok()) {
       return Fail(ctx, std::string("[SysUploadDoc - sud_ReadSourceDoc] Error Reading ") + r.name + "\r" + s.message());
     }
-    if (r.into == &w.header && w.header.empty()) return RefuseDocument(ctx, "NO DocHeader Record Found");
+    if (r.into == &header && header.empty()) return RefuseDocument(ctx, "NO DocHeader Record Found");
   }
-  const RowSet& h = w.header;
+  const RowSet& h = header;
   const std::string account = h.At(0, "Account").AsText();
 
   // sud_isProcessed: a lookup that fails is no answer; the document is not
@@ -235,9 +301,9 @@ bool poscsh_Process(Context& ctx) {
   if (!s.ok()) return Fail(ctx, "SQL Error on Table: DEBMaster\r" + s.message());
   if (debtor.empty()) return RefuseDocument(ctx, "Error Finding Account on DEBMaster: " + account);
   double vat = 0, incl = 0;
-  for (size_t i = 0; i < w.lines.size(); ++i) {
-    vat += w.lines.At(i, "LineVAT").AsFloat();
-    incl += w.lines.At(i, "LineTotalIncl").AsFloat();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    vat += lines.At(i, "LineVAT").AsFloat();
+    incl += lines.At(i, "LineTotalIncl").AsFloat();
   }
   if (Cents(h.At(0, "TotalVAT").AsFloat()) != Cents(vat)) {
     return RefuseDocument(ctx, "Header/Detail VAT Totals DONT MATCH: (Hdr) - " + h.At(0, "TotalVAT").AsText() +
