@@ -1,6 +1,7 @@
 #include "bench/lean_stock_master.h"
 
 #include "db/sysgen.h"
+#include "triggers/trigger_journal.h"
 
 #include <sqlite3.h>
 
@@ -363,16 +364,14 @@ struct Poll {
                     "SVRTrigJournal WHERE [Reported] = 'N'"};
   Stmt hq_row{hq, "SELECT [Status], [CO], [Branch], [TxTp], [CreateDate], [CreateTime] FROM SVRTrig WHERE [RecID] = ?"};
   Stmt journal_cleanup{branch, "DELETE FROM SVRTrigJournal WHERE [Reported] = 'Y' AND [AppliedDate] < ?"};
-  Stmt journal_mark{branch,
-                    "UPDATE SVRTrigJournal SET [Reported] = 'Y' WHERE [RecID] = ? AND [CO] = ? AND [Branch] = ? AND "
-                    "[TxTp] = ? AND [CreateDate] = ? AND [CreateTime] = ?"};
-  Stmt journal_delete{branch,
-                      "DELETE FROM SVRTrigJournal WHERE [RecID] = ? AND [CO] = ? AND [Branch] = ? AND [TxTp] = ? AND "
-                      "[CreateDate] = ? AND [CreateTime] = ?"};
+  Stmt journal_mark{branch, "UPDATE SVRTrigJournal SET [Reported] = 'Y' WHERE [RecID] = ? AND [RowKey] = ?"};
+  Stmt journal_delete{branch, "DELETE FROM SVRTrigJournal WHERE [RecID] = ? AND [RowKey] = ?"};
   Stmt journal_insert{branch,
-                      "INSERT INTO SVRTrigJournal ([RecID], [CO], [Branch], [TxTp], [CreateDate], [CreateTime], "
-                      "[Status], [ReturnMsg], [AppliedDate], [AppliedTime], [Reported]) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                      "?, ?, ?, 'N')"};
+                      "INSERT INTO SVRTrigJournal ([RecID], [RowKey], [CO], [Branch], [TxTp], [CreateDate], "
+                      "[CreateTime], [Status], [ReturnMsg], [ProcessDate], [ProcessTime], [AppliedDate], "
+                      "[AppliedTime], [Reported]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"};
+  Stmt hq_begin{hq, "BEGIN"};
+  Stmt hq_commit{hq, "COMMIT"};
   Stmt status{hq,
               "UPDATE SvrTrig SET [Status] = ?, [ReturnMsg] = ?, [ProcessDate] = ?, [ProcessTime] = ?, "
               "[ProcessUser] = 'SYSTEM', [ProcessMacID] = ? WHERE [RecID] = ?"};
@@ -507,6 +506,17 @@ struct Trigger {
   int64_t rec_id = 0;
   std::string co, branch, txtp, stock, link, desc1, create_date, create_time;
 };
+
+// The journal's fingerprint of the row's identity.
+std::string RowKey(const Trigger& t) {
+  TriggerRow row;
+  row.CO = t.co;
+  row.Branch = t.branch;
+  row.TxTp = t.txtp;
+  row.CreateDate = t.create_date;
+  row.CreateTime = t.create_time;
+  return jn_RowKey(row);
+}
 
 // An applied trigger whose status has not been seen at HQ.
 struct Pending {
@@ -1157,18 +1167,17 @@ LeanResult RunLeanQueue(const EmbeddedSuite& suite, const LeanSetup& setup) {
         if (still_pending) {
           waiting.push_back(std::move(e));
         } else {
-          const Trigger& k = e.key;
-          p.journal_mark.I(k.rec_id).T(k.co).T(k.branch).T(k.txtp).T(k.create_date).T(k.create_time).Run();
+          p.journal_mark.I(e.key.rec_id).T(RowKey(e.key)).Run();
         }
       }
       p.journal_cleanup.T(now.AddDays(-setup.journal_keep_days).DateText()).Run();
     }
 
-    const Trigger* unmarked = nullptr;
-    auto mark = [&](const Trigger& k) {
-      p.journal_mark.I(k.rec_id).T(k.co).T(k.branch).T(k.txtp).T(k.create_date).T(k.create_time).Run();
-    };
+    // Each row's branch work commits with its journal entry; the poll's
+    // statuses go to HQ in one transaction at its end, then their entries
+    // are marked together.
     std::string status, message;
+    p.hq_begin.Run();
     for (const Trigger& t : rows) {
       const Pending* done = nullptr;
       for (const Pending& e : waiting) {
@@ -1179,21 +1188,21 @@ LeanResult RunLeanQueue(const EmbeddedSuite& suite, const LeanSetup& setup) {
         message = done->message;
       } else {
         p.begin.Run();
-        if (unmarked != nullptr) mark(*unmarked);
-        unmarked = nullptr;
         w.Apply(t, &status, &message);
         const std::string_view msg = Cut(message, 200);
-        p.journal_delete.I(t.rec_id).T(t.co).T(t.branch).T(t.txtp).T(t.create_date).T(t.create_time).Run();
-        p.journal_insert.I(t.rec_id).T(t.co).T(t.branch).T(t.txtp).T(t.create_date).T(t.create_time).T(status)
-            .T(msg).T(w.date()).T(w.time()).Run();
+        const std::string key = RowKey(t);
+        p.journal_delete.I(t.rec_id).T(key).Run();
+        p.journal_insert.I(t.rec_id).T(key).T(t.co).T(t.branch).T(t.txtp).T(t.create_date).T(t.create_time)
+            .T(status).T(msg).T(w.date()).T(w.time()).T(w.date()).T(w.time()).Run();
         p.commit.Run();
       }
       p.status.T(status).T(Cut(message, 200)).T(w.date()).T(w.time()).T(setup.mac_address).I(t.rec_id).Run();
-      if (unmarked != nullptr) mark(*unmarked);
-      unmarked = &t;
       ++r.triggers;
     }
-    if (unmarked != nullptr) mark(*unmarked);
+    p.hq_commit.Run();
+    p.begin.Run();
+    for (const Trigger& t : rows) p.journal_mark.I(t.rec_id).T(RowKey(t)).Run();
+    p.commit.Run();
   }
   r.seconds = std::chrono::duration<double>(SteadyClock::now() - t0).count();
   r.cpu_seconds = platform::ProcessCpuSeconds() - cpu0;

@@ -182,18 +182,20 @@ void AddTrigger(Loader& hq, int f, int64_t k, int64_t items, int prices, int64_t
       break;
     }
     case kLedger: {
+      // Dated in the clock's year, whose periods the branch has.
+      const std::string year = date.substr(0, 4);
       if (k % 10 < 7) {
         const std::string doc = fmt::format("J{:07d}", k);
         hq.Exec(fmt::format("INSERT INTO DEBTxan ([CO], [Branch], [Account], [TxTp], [DocNo], [TranDate], [AP], "
-                            "[Amount], [DrCr], [Details]) VALUES ('01', '001', '{}', 'DEBJNL', '{}', '2024/06/10', 6, "
-                            "250, 'D', 'Journal')", acc, doc));
+                            "[Amount], [DrCr], [Details]) VALUES ('01', '001', '{}', 'DEBJNL', '{}', '{}/06/10', 6, "
+                            "250, 'D', 'Journal')", acc, doc, year));
         hq.Exec(Trigger("DEBJNL", doc, "", acc, doc, "", date));
       } else {
         const std::string doc = fmt::format("R{:07d}", k);
         hq.Exec(fmt::format("INSERT INTO DocHeader ([CO], [Branch], [Account], [TxTp], [TillNo], [DocNo], "
                             "[SourceBranch], [TranDate], [AP], [Details], [DrCr], [TotalIncl], [TotalVAT], [DTODate], "
-                            "[DTOUser]) VALUES ('01', '001', '{}', 'DEBPMT', 'T1', '{}', '001', '2024/06/12', 6, "
-                            "'Payment', 'C', 100, 0, '2024/06/12', 'HQUSER')", acc, doc));
+                            "[DTOUser]) VALUES ('01', '001', '{}', 'DEBPMT', 'T1', '{}', '001', '{}/06/12', 6, "
+                            "'Payment', 'C', 100, 0, '{}/06/12', 'HQUSER')", acc, doc, year, year));
         hq.Exec(Trigger("DEBPMT", "", "", acc, doc, "", date));
       }
       break;

@@ -54,7 +54,7 @@ struct Options {
   std::string dir;
   std::string log_path;
   std::string generate_only;  // write a suite for the program itself here, and end
-  bool keep = false, floor = true, scale = true;
+  bool keep = false, floor = false, scale = true;
   bool limit = true;   // the lean program's run of the same queue
   bool check = false;  // compare the limit's databases with the run's
 };
@@ -85,7 +85,9 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
       ->check(CLI::PositiveNumber);
   app.add_option("--branch-items", o->branch_sizes, "other items at the branch for the branch-size runs")
       ->delimiter(',')->capture_default_str()->check(CLI::NonNegativeNumber);
-  app.add_flag("!--no-floor", o->floor, "skip the statement log and its replay");
+  app.add_flag("--floor", o->floor,
+               "also log the run's statements and replay them straight through SQLite, each prepared anew (a "
+               "diagnostic: it costs the run time of its own)");
   app.add_flag("!--no-scale", o->scale, "skip the branch-size runs");
   app.add_flag("!--no-limit", o->limit, "skip the lean program's run of the same queue (the limit)");
   app.add_flag("--check", o->check,
@@ -270,7 +272,7 @@ int Main(int argc, char** argv) {
     // them: what the run cycle's reconnecting costs the database.
     replay("floor, reconnecting every tick", o.dir + "/floor-ticks", true);
     if (!o.keep) fs::remove(log_file);
-    std::printf("  (target: run/floor <= 2.0)\n");
+    std::printf("  (a diagnostic, no target: the replay prepares every statement anew)\n");
   }
 
   // ---- The limit ---------------------------------------------------------------
@@ -292,11 +294,11 @@ int Main(int argc, char** argv) {
       std::printf("  trigger outcome: %s\n", LimitOutcome(l).c_str());
       std::printf("  transactions committed: branch %lld, HQ %lld\n", static_cast<long long>(l.branch_commits),
                   static_cast<long long>(l.hq_commits));
-      std::printf("%srun/limit throughput share: %.2f (processor %.2f%s)\n", kept ? "  " : "", l.seconds / run.seconds,
-                  l.cpu_seconds / run.cpu_seconds, kept ? "" : "; target >= 0.7");
-      if (!kept && o.floor) {
-        std::printf("  (the run also wrote the statement log for the floor, which costs it time: --no-floor times "
-                    "the run without it)\n");
+      std::printf("  run/limit: throughput share %.2f, processor share %.2f%s\n", l.seconds / run.seconds,
+                  l.cpu_seconds / run.cpu_seconds, kept ? " (target for the processor share >= 0.7)" : "");
+      if (o.floor) {
+        std::printf("  (the run also wrote the statement log for the floor, which costs it time: without --floor "
+                    "the run goes without it)\n");
       }
       std::fflush(stdout);
       if (o.check && !CheckLimit(suite, copy)) checked_equal = false;

@@ -29,7 +29,9 @@
 #include "bench/bench_run.h"
 #include "bench/bench_suite.h"
 #include "bench/mixed_queue.h"
+#include "bench/process_runs.h"
 #include "bench/statement_log.h"
+#include "bench/transaction_count.h"
 #include "platform/process_stats.h"
 
 namespace bs::bench {
@@ -46,6 +48,8 @@ struct Options {
   int catch_up_triggers = 0;  // 0: as many as --triggers
   std::string dir, log_path;
   bool keep = false, odbc = true, catch_up = true, catch_up_only = false;
+  bool processes = true, processes_only = false;
+  ProcessRunOptions process;
   std::string generate_only;  // the kill test's suite
   int money = 0;               // with generate_only: triggers of each money family added
 };
@@ -61,6 +65,16 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
   app.add_option("--dir", o->dir, "work folder (default: a new folder under the temporary folder)");
   app.add_flag("--keep", o->keep, "keep the work folder (with the statement log)");
   app.add_option("--log", o->log_path, "write the activity log of the embedded run to FILE");
+  app.add_flag("!--no-processes", o->processes, "skip the runs of the program itself (service, --once loop, branches)");
+  app.add_flag("--processes-only", o->processes_only, "only the runs of the program itself");
+  app.add_option("--program", o->process.program, "the branch-server program (default: next to this benchmark's folder)");
+  app.add_option("--process-triggers", o->process.triggers, "backlog of the service and --once loop runs")
+      ->capture_default_str()->check(CLI::PositiveNumber);
+  o->process.branches = {1, 4, 8};
+  app.add_option("--branches", o->process.branches, "branch servers at once against one HQ, one run per count")
+      ->delimiter(',')->capture_default_str();
+  app.add_option("--branch-items", o->process.branch_items, "stock item triggers per branch in those runs")
+      ->capture_default_str()->check(CLI::PositiveNumber);
   app.add_option("--generate-only", o->generate_only,
                  "write the mixed suite (plus --money), its settings file and a service row that runs at any time "
                  "of day into DIR, for the branch-server program itself (the kill test), and end");
@@ -74,6 +88,9 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
     return false;
   }
   if (o->catch_up_triggers == 0) o->catch_up_triggers = o->triggers;
+  if (o->process.program.empty()) {
+    o->process.program = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "branch-server").string();
+  }
   return true;
 }
 
@@ -367,6 +384,13 @@ int Main(int argc, char** argv) {
   fs::create_directories(o.dir);
   ManualClock clock(BenchNow());
   std::printf("suite_bench: SQLite %s; work folder %s\n", sqlite3_libversion(), o.dir.c_str());
+  o.process.dir = o.dir;
+  o.process.keep = o.keep;
+  if (o.processes_only) {
+    const bool ok = ServiceAgainstOnceLoop(o.process) & ManyBranches(o.process);
+    if (!o.keep) fs::remove_all(o.dir);
+    return ok ? 0 : 1;
+  }
   if (o.catch_up_only) {
     const int rc = CatchUpRuns(o, o.dir, clock);
     if (!o.keep) fs::remove_all(o.dir);
@@ -392,7 +416,8 @@ int Main(int argc, char** argv) {
   StatementLog statement_log;
   const std::string log_file = o.dir + "/statements.bin";
   if (!statement_log.Open(log_file)) throw std::runtime_error("cannot write " + log_file);
-  FamilyMeter meter(&statement_log, &statement_log);
+  TransactionCounter transactions(&statement_log);
+  FamilyMeter meter(&transactions, &statement_log);
   const RunResult run = MeteredRun(q.suite, o.triggers, &meter, &statement_log, log);
   statement_log.Close();
   if (log != nullptr) std::fclose(log);
@@ -404,6 +429,9 @@ int Main(int argc, char** argv) {
               static_cast<long long>(statement_log.statements()),
               static_cast<double>(statement_log.statements()) / o.triggers, run.drained ? "" : " -- QUEUE NOT EMPTY");
   std::printf("  trigger outcome: %s\n", Outcome(run).c_str());
+  std::printf("  write transactions per trigger: branch %.3f, HQ %.3f (target for HQ <= 0.01)\n",
+              static_cast<double>(transactions.commits(q.suite.branch)) / o.triggers,
+              static_cast<double>(transactions.commits(q.suite.hq)) / o.triggers);
   std::printf("peak resident memory: %.1f MiB (target <= 64 MiB for 100,000 triggers)\n",
               static_cast<double>(peak) / (1024.0 * 1024.0));
   bool ok = CheckStatuses("embedded engine", q.suite) && run.drained;
@@ -448,6 +476,9 @@ int Main(int argc, char** argv) {
 
   // ---- Backlog catch-up ------------------------------------------------------
   if (o.catch_up && CatchUpRuns(o, o.dir, clock) != 0) ok = false;
+
+  // ---- The program itself --------------------------------------------------------
+  if (o.processes) ok = ServiceAgainstOnceLoop(o.process) & ManyBranches(o.process) && ok;
   if (!o.keep) fs::remove_all(o.dir);
   return ok ? 0 : 1;
 }
