@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <filesystem>
 #include <utility>
@@ -96,33 +98,65 @@ ColumnKind KindOfDeclType(const char* decl) {
 class SqliteConnection final : public Connection, private tsql::StepRunner {
  public:
   SqliteConnection(std::string path, const Clock& clock, int lock_wait_ms)
-      : path_(std::move(path)), clock_(clock), lock_wait_ms_(lock_wait_ms) {}
+      : path_(std::move(path)), clock_(clock), lock_wait_ms_(lock_wait_ms) {
+    const std::lock_guard<std::mutex> lock(PoolMutex());
+    Pool().push_back(this);
+  }
   ~SqliteConnection() override {
     Close();
+    const std::lock_guard<std::mutex> lock(PoolMutex());
+    std::erase(Pool(), this);
+    // The handle stays with the file's connections while one lives: one
+    // without a handle (whose handle this one took) gets it.
+    for (SqliteConnection* other : Pool()) {
+      if (!db_) break;
+      if (other->db_ || other->path_ != path_) continue;
+      other->db_ = std::move(db_);
+      other->prepared_ = std::move(prepared_);
+      other->identity_ = identity_;
+      sqlite3_busy_timeout(other->db_.get(), other->lock_wait_ms_);
+    }
     Release();
   }
 
   // Closing keeps the database handle, with its prepared statements, for
   // the next Open (connection pooling): a tick's reconnect then costs
   // neither the file's opening and recovery, nor the checkpoint SQLite runs
-  // when the last handle of a file closes, nor preparing the statements
-  // again. A file that has gone or been replaced meanwhile (a restore) is
-  // opened for real.
+  // when the last handle of a file closes, nor reading the file's schema
+  // (the suite's takes a handle some 2 MB and tens of milliseconds), nor
+  // preparing the statements again. A connection without a handle of its
+  // own takes the one a closed connection of the same file keeps (the
+  // branch's statistics between ticks use the branch's): a file's schema is
+  // read once however many connections of the process take turns on it. A
+  // file that has gone or been replaced meanwhile (a restore) is opened for
+  // real.
   Status Open() override {
     Close();
-    if (db_ && !identity_.empty() && platform::FileIdentity(path_) == identity_) {
-      open_ = true;
-      return Status::OK();
+    const std::string identity = platform::FileIdentity(path_);
+    {
+      const std::lock_guard<std::mutex> lock(PoolMutex());
+      if (db_ && !identity_.empty() && identity == identity_) {
+        open_ = true;
+        return Status::OK();
+      }
+      Release();
+      if (TakeIdleHandle(identity)) {
+        sqlite3_busy_timeout(db_.get(), lock_wait_ms_);
+        open_ = true;
+        return Status::OK();
+      }
     }
-    Release();
-    identity_ = platform::FileIdentity(path_);
     // The database must exist: a connection never creates one.
-    if (Status s = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_); !s.ok()) {
+    Database db;
+    if (Status s = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db); !s.ok()) {
       return s.transient() ? Status::Transient(s.message() + " (" + path_ + ")")
                            : Status::Error(s.message() + " (" + path_ + ")");
     }
-    sqlite3_busy_timeout(db_.get(), lock_wait_ms_);
-    sqlite3_extended_result_codes(db_.get(), 0);
+    sqlite3_busy_timeout(db.get(), lock_wait_ms_);
+    sqlite3_extended_result_codes(db.get(), 0);
+    const std::lock_guard<std::mutex> lock(PoolMutex());
+    db_ = std::move(db);
+    identity_ = identity;
     open_ = true;
     return Status::OK();
   }
@@ -131,6 +165,7 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
     if (!open_) return;
     if (in_tx_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     in_tx_ = false;
+    const std::lock_guard<std::mutex> lock(PoolMutex());
     open_ = false;
   }
 
@@ -173,6 +208,35 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
   void Release() {
     prepared_.clear();  // finalized before the database closes
     db_.reset();
+    identity_.clear();
+  }
+
+  // Every embedded connection of the process, for TakeIdleHandle; the
+  // mutex guards the list and every handle's passing from one to another.
+  // Never destroyed: a connection may outlive the end of main.
+  static std::mutex& PoolMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+  }
+  static std::vector<SqliteConnection*>& Pool() {
+    static auto* connections = new std::vector<SqliteConnection*>;
+    return *connections;
+  }
+
+  // Takes the handle, with its prepared statements, that a closed
+  // connection keeps for the file `identity` names; false when none does.
+  // (A closed connection is in no transaction and steps no statement.)
+  bool TakeIdleHandle(const std::string& identity) {
+    if (identity.empty()) return false;
+    for (SqliteConnection* other : Pool()) {
+      if (other == this || other->open_ || !other->db_ || other->identity_ != identity) continue;
+      db_ = std::move(other->db_);
+      prepared_ = std::move(other->prepared_);
+      other->prepared_.clear();
+      identity_ = std::exchange(other->identity_, std::string());
+      return true;
+    }
+    return false;
   }
 
   // A statement of a shape the connection runs again and again (it has

@@ -25,6 +25,7 @@
 #else
 #include <unicode/uchar.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -809,6 +810,47 @@ bool RemoveService(const std::string& name, std::string* why) {
   (void)name;
   if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
   return false;
+#endif
+}
+
+std::string ModuleFileName(const std::string& name) {
+#ifdef _WIN32
+  return name + ".dll";
+#else
+  return name + ".so";
+#endif
+}
+
+void* LoadModuleSymbol(const std::string& path, const char* symbol, std::string* why) {
+#ifdef _WIN32
+  // The module's own folder is searched first for the libraries it needs.
+  const HMODULE module = ::LoadLibraryExW(fs::path(path).wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (module == nullptr) {
+    if (why != nullptr) *why = LastErrorText();
+    return nullptr;
+  }
+  void* address = reinterpret_cast<void*>(::GetProcAddress(module, symbol));
+  if (address == nullptr && why != nullptr) *why = "no entry " + std::string(symbol) + ": " + LastErrorText();
+  return address;
+#else
+  // Every reference resolved now: a library the module lacks is reported
+  // here, not when the window first needs it.
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    // The reason alone: dlerror names the file first.
+    const char* text = ::dlerror();  // (a second call returns null)
+    std::string error = text != nullptr ? text : "";
+    if (error.rfind(path + ": ", 0) == 0) error.erase(0, path.size() + 2);
+    if (why != nullptr) *why = error.empty() ? "cannot be loaded" : error;
+    return nullptr;
+  }
+  ::dlerror();
+  void* address = ::dlsym(module, symbol);
+  if (address == nullptr && why != nullptr) {
+    const char* error = ::dlerror();
+    *why = error != nullptr ? error : "no entry " + std::string(symbol);
+  }
+  return address;
 #endif
 }
 

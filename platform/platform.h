@@ -112,6 +112,17 @@ long ProcessId();
 // line: carriage return and line feed on Windows, unchanged elsewhere.
 std::string NativeLineEnds(std::string_view text);
 
+// ---- Loadable modules.
+
+// The file name of the loadable module `name`: name.so on Linux, name.dll on
+// Windows.
+std::string ModuleFileName(const std::string& name);
+// Loads the module at `path` (dlopen; LoadLibraryExW on Windows) for the rest
+// of the process and returns the address of its exported `symbol`; null, with
+// the reason in `why` (missing file, a library it needs, no such symbol), when
+// either fails.
+void* LoadModuleSymbol(const std::string& path, const char* symbol, std::string* why);
+
 // ---- The Windows service manager (elsewhere every call fails with a reason).
 
 // When the service manager started this program as the service `name`:

@@ -20,7 +20,7 @@
 #include "platform/platform.h"
 
 #ifdef BS_WITH_QT
-#include "app/window/window_main.h"
+#include "app/window/window_main.h"  // the window module's entry; no Qt in it
 #endif
 
 namespace {
@@ -123,6 +123,28 @@ int RunService(bs::CycleConfig config, const std::vector<std::string>& codes, co
   return code;
 }
 
+#ifdef BS_WITH_QT
+// Loads the window module beside the program and runs the window; the
+// program itself never links Qt, so a headless run does not load it.
+int RunWindowModule(int argc, char** argv, const bs::CycleConfig& config, const std::vector<std::string>& codes) {
+  const std::string folder = config.machine.program_path.empty() ? std::string(".")
+                                                                 : bs::FolderOf(config.machine.program_path);
+  const std::string path =
+      folder + bs::platform::Separator() + bs::platform::ModuleFileName(bs::kWindowModuleName);
+  std::string why;
+  const auto entry =
+      reinterpret_cast<bs::WindowModuleEntry>(bs::platform::LoadModuleSymbol(path, bs::kWindowModuleEntry, &why));
+  if (entry == nullptr) {
+    std::cerr << "The window module cannot be loaded (" << path << ": " << why << "); use --headless.\n";
+    return 2;
+  }
+  std::vector<const char*> args;
+  for (const std::string& code : codes) args.push_back(code.c_str());
+  return entry(argc, argv, config.settings_path.c_str(), config.trace_sql.c_str(), static_cast<int>(args.size()),
+               args.data());
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,7 +223,7 @@ int main(int argc, char** argv) {
     std::cerr << "No display to show the window on; use --headless.\n";
     return 2;
   }
-  return bs::RunWindow(argc, argv, config, codes);
+  return RunWindowModule(argc, argv, config, codes);
 #else
   std::cerr << "This build has no window; use --headless.\n";
   return 2;
