@@ -67,6 +67,17 @@ void SetServiceRow(const EmbeddedSuite& suite, const std::string& co, const std:
   if (!changed) throw std::runtime_error("the service row of " + suite.common + ": " + error);
 }
 
+void ExecOn(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* err = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  const std::string msg = err != nullptr ? err : (db != nullptr ? sqlite3_errmsg(db) : "cannot open");
+  sqlite3_free(err);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(msg + " (" + path + ")");
+}
+
 void CopySuite(const EmbeddedSuite& suite, const std::string& to) {
   fs::create_directories(to);
   for (const std::string* f : {&suite.common, &suite.hq, &suite.branch, &suite.hq_pin, &suite.branch_pin}) {

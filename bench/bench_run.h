@@ -34,6 +34,10 @@ void SetServiceRow(const EmbeddedSuite& suite, const std::string& co, const std:
                    int main_interval_seconds, bool store_link);
 
 // Copies the suite's five databases into the folder `to`.
+// Runs SQLite's own statements on a database file; throws std::runtime_error
+// on failure.
+void ExecOn(const std::string& path, const std::string& sql);
+
 void CopySuite(const EmbeddedSuite& suite, const std::string& to);
 
 struct RunSetup {

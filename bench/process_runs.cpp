@@ -87,22 +87,11 @@ int64_t QueueCount(const std::string& hq, const char* status, bool other = false
   return n;
 }
 
-void Exec(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* err = nullptr;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  const std::string msg = err != nullptr ? err : (db != nullptr ? sqlite3_errmsg(db) : "cannot open");
-  sqlite3_free(err);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(msg + " (" + path + ")");
-}
-
 // The settings file of a generated suite, for the program: its service row
 // runs at any time of day every second, catching up after a full poll.
 void MakeRunnable(const EmbeddedSuite& suite, const std::string& co, const std::string& branch, const Clock& clock) {
   WriteCommonAndSettings(suite, clock);
-  Exec(suite.Path(suite.common),
+  ExecOn(suite.Path(suite.common),
        fmt::format("UPDATE vcServices SET [DefBranch] = '{}' WHERE [DefCO] = '{}'", branch, co));
   SetServiceRow(suite, co, branch, 1, false);
   std::ofstream out(suite.Path(kDemoSettingsFile), std::ios::app);
@@ -116,7 +105,7 @@ void MakeRunnable(const EmbeddedSuite& suite, const std::string& co, const std::
 class WalCommits {
  public:
   explicit WalCommits(const std::string& db) : wal_(db + "-wal") {
-    Exec(db, "PRAGMA journal_mode = WAL; UPDATE SVRTrig SET Status = Status WHERE RecID = 0; "
+    ExecOn(db, "PRAGMA journal_mode = WAL; UPDATE SVRTrig SET Status = Status WHERE RecID = 0; "
              "CREATE TABLE IF NOT EXISTS BenchWalMark (X int); INSERT INTO BenchWalMark VALUES (1)");
     if (sqlite3_open_v2(db.c_str(), &reader_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
         sqlite3_exec(reader_, "BEGIN; SELECT COUNT(*) FROM BenchWalMark;", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -281,7 +270,7 @@ bool ManyBranches(const ProcessRunOptions& o) {
         throw std::runtime_error("merging HQ rows: " + msg);
       }
       sqlite3_close(db);
-      Exec(s.Path(s.common), "UPDATE vcServices SET [RemDBDBase] = '" + hq + "'; UPDATE vcSettings SET [DBDBase] = '" +
+      ExecOn(s.Path(s.common), "UPDATE vcServices SET [RemDBDBase] = '" + hq + "'; UPDATE vcSettings SET [DBDBase] = '" +
                                  hq + "' WHERE [DBDBase] = '" + s.hq + "'");
     }
     const int64_t triggers = QueueCount(hq, "0");

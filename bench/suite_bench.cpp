@@ -238,17 +238,6 @@ RunResult MeteredRun(const EmbeddedSuite& suite, int triggers, FamilyMeter* mete
   return RunQueue(suite, setup);
 }
 
-void ExecOn(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* err = nullptr;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  const std::string msg = err != nullptr ? err : (db != nullptr ? sqlite3_errmsg(db) : "cannot open");
-  sqlite3_free(err);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(msg + " (" + path + ")");
-}
-
 // The branch, HQ and PIN databases through the ODBC driver on the same files
 // (the common database stays on the embedded engine). The driver names no
 // server, so the HQ PIN database gets one it ignores: a blank one means none.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds a Release build and runs the stock master benchmark (not a test):
 # 10,000 mixed STKMST/STKMSD triggers through the branch server's own cycle,
-# the same statements replayed straight through SQLite (the floor), and the
-# cost per trigger on a branch of 10,000 versus 1,000,000 items. Options are
-# passed on (scripts/bench.sh --help lists them).
+# the same work done by a lean program straight against SQLite (the limit),
+# and the cost per trigger on a branch of 10,000 versus 1,000,000 items.
+# Options are passed on (scripts/bench.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
