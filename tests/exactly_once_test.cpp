@@ -270,6 +270,10 @@ TEST_P(ExactlyOnce, DataErrorStillEndsTheRowWithTwo) {
   EXPECT_NE(hq.find(",2|"), std::string::npos) << hq;
   EXPECT_EQ(TillRows(), 0u);
   EXPECT_EQ(Journal(), "1|2|Y,2|2|Y");
+  // The refusal came with the row's writes sent together: the row ran again
+  // with each write on its own, so its message is the fan-out's own.
+  EXPECT_EQ(LogCount("[STKMST] - the branch refused one of the row's writes sent together"), 1u);
+  EXPECT_NE(hq.find("Offline till triggers not written"), std::string::npos) << hq;
 }
 
 TEST_P(ExactlyOnce, BranchWithoutTheJournalWarnsOnceAndWorksAsBefore) {
