@@ -54,6 +54,15 @@ class HeldBranchWrites {
   TvData& data_;
 };
 
+// A row's outcome so far forgotten: before it runs, and before it runs again.
+void ClearRowOutcome(Context& ctx) {
+  ctx.trig.Status.clear();
+  ctx.LastError.clear();
+  ctx.GRVWritePending = false;
+  ctx.RefusedData = false;
+  ctx.data.faults.Clear();
+}
+
 // The text of an error that escaped a handler, for the row's message.
 std::string EscapedText(const char* what) { return Left(what, 200); }
 
@@ -216,7 +225,6 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   // marks of the rows whose status reached HQ ride with the next row's
   // journal entry (or go alone at the end), saving a commit and a command.
   StatusGroup group;
-  int64_t group_first = 0;  // the RecID of the group's first row
   std::string unmarked;
   auto flush_mark = [&] {
     if (!unmarked.empty() && ctx.data.Corvane != nullptr) ctx.data.Corvane->Execute(unmarked);
@@ -224,17 +232,17 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   };
   auto send = [&]() -> Status {
     const size_t n = group.size();
+    const int64_t first = group.first_recid();
     std::vector<TriggerRow> reported;
     const Status s = group.Flush(ctx, &reported);
     if (!reported.empty()) unmarked += (unmarked.empty() ? "" : " ;\r\n") + jn_MarkSQL(reported);
-    return s.ok() ? s : StatusNotWritten(n, group_first);
+    return s.ok() ? s : StatusNotWritten(n, first);
   };
   // The current row's outcome for HQ. A row without a journal entry is
   // written at once (with whatever waits before it): after a stop nothing
   // would tell that its work is done.
   auto report = [&](const StatusWrite& w, bool journaled, std::string first_write = "") -> Status {
     const int64_t now = ctx.clock.TickMs();
-    if (group.empty()) group_first = ctx.trig.RecID;
     group.Add({ctx.trig, w, std::move(first_write), journaled}, now);
     if (journaled && group.size() < kStatusGroupRows && now - group.since_ms() < kStatusGroupMs) return Status::OK();
     return send();
@@ -253,11 +261,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
       if (!IsBlank(t.DocNo)) sg_WriteLog(ctx, "Processing : Document -  " + t.DocNo);
       if (!IsBlank(t.Account)) sg_WriteLog(ctx, "Processing : Account - " + t.Account);
       if (!IsBlank(t.StockCode)) sg_WriteLog(ctx, "Processing : StockCode - " + t.StockCode);
-      t.Status.clear();
-      ctx.LastError.clear();
-      ctx.GRVWritePending = false;
-      ctx.RefusedData = false;
-      ctx.data.faults.Clear();
+      ClearRowOutcome(ctx);
       std::string message;
 
       // Applied before, its status lost on the way: only the status goes to HQ.
@@ -312,10 +316,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
             work.Rollback();
             sg_WriteLog(ctx, "[" + t.TxTp + "] - the branch refused one of the row's writes sent together (" +
                                  Left(s.message(), 150) + "): the row runs again, each write on its own");
-            t.Status.clear();
-            ctx.LastError.clear();
-            ctx.GRVWritePending = false;
-            ctx.RefusedData = false;
+            ClearRowOutcome(ctx);
             message.clear();
             continue;
           }

@@ -45,6 +45,8 @@ class StatusGroup {
 
   bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
+  // The RecID of the first entry waiting (0 when none).
+  int64_t first_recid() const { return entries_.empty() ? 0 : entries_.front().row.RecID; }
   // When the first entry waiting was added, on the clock's timer count.
   int64_t since_ms() const { return since_ms_; }
   void Add(Entry e, int64_t now_ms);
