@@ -36,18 +36,18 @@ Status CreateEmbeddedSuite(const std::string& folder, const Clock& clock, Embedd
   if (!platform::EnsureFolder(folder)) return Status::Error("Cannot create folder " + folder);
   struct Db {
     const std::string* file;
-    bool branch;  // the branch database also has the applied-trigger journal
-    const char* schema;
+    std::initializer_list<std::string_view> schemas;
   };
-  const Db dbs[] = {{&suite.common, false, "common"},
-                    {&suite.hq, false, "suite"},
-                    {&suite.branch, true, "suite"},
-                    {&suite.hq_pin, false, "pin"},
-                    {&suite.branch_pin, false, "pin"}};
+  // The branch database also has the applied-trigger journal, HQ the
+  // servers' heartbeat.
+  const Db dbs[] = {{&suite.common, {"common"}},
+                    {&suite.hq, {"suite", "heartbeat"}},
+                    {&suite.branch, {"suite", "journal"}},
+                    {&suite.hq_pin, {"pin"}},
+                    {&suite.branch_pin, {"pin"}}};
   for (const Db& db : dbs) {
     const std::string path = suite.Path(*db.file);
-    Status s = db.branch ? CreateEmbeddedDatabase(path, {db.schema, "journal"}, clock)
-                         : CreateEmbeddedDatabase(path, {db.schema}, clock);
+    Status s = CreateEmbeddedDatabase(path, db.schemas, clock);
     if (!s.ok()) return Status::Error(*db.file + ": " + s.message());
   }
   *out = suite;

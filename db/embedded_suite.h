@@ -16,7 +16,7 @@ namespace bs {
 class Clock;
 
 // Text of one schema file: "common", "suite" (HQ and branch), "journal"
-// (branch only) or "pin".
+// (branch only), "heartbeat" (HQ only) or "pin".
 std::string_view SchemaText(std::string_view name);
 
 // Creates a new database file at `path` and runs the named schemas in it,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/core/health.h"
 #include "db/rowset.h"
 #include "db/text.h"
 #include "handlers/common/handler_steps.h"
@@ -30,13 +31,6 @@ Status ReadLastFailures(Context& ctx, size_t n, Backlog* out) {
                              Trim(rows.At(r, "ProcessDate").AsText() + " " + rows.At(r, "ProcessTime").AsText())});
   }
   return Status::OK();
-}
-
-std::string Age(int64_t s) {
-  if (s >= 86400) return std::to_string(s / 86400) + "d " + std::to_string(s % 86400 / 3600) + "h";
-  if (s >= 3600) return std::to_string(s / 3600) + "h " + std::to_string(s % 3600 / 60) + "m";
-  if (s >= 60) return std::to_string(s / 60) + "m " + std::to_string(s % 60) + "s";
-  return std::to_string(s) + "s";
 }
 
 // A text of HQ's in the report: on one line, and unable to drive a
@@ -168,12 +162,12 @@ std::string BacklogText(const Backlog& b) {
   std::string t = "Trigger queue of company " + Shown(b.co) + ", branch " + Shown(b.branch) + " at " + Shown(b.at) +
                   "\n\n";
   t += "Pending at HQ: " + std::to_string(b.pending_rows);
-  if (b.pending_rows > 0) t += " (the oldest waiting " + Age(b.oldest_age_s) + ")";
+  if (b.pending_rows > 0) t += " (the oldest waiting " + AgeText(b.oldest_age_s) + ")";
   t += "\n";
   for (const Backlog::Pending& p : b.pending) {
     std::string rows = std::to_string(p.rows);
     if (rows.size() < 8) rows.insert(0, 8 - rows.size(), ' ');
-    t += "  " + Padded(p.txtp, 10) + " " + rows + "   oldest " + Shown(p.oldest) + " (" + Age(p.oldest_age_s) + ")\n";
+    t += "  " + Padded(p.txtp, 10) + " " + rows + "   oldest " + Shown(p.oldest) + " (" + AgeText(p.oldest_age_s) + ")\n";
   }
   t += "\nFinished over the last 24 hours:";
   for (const auto& [status, n] : b.finished) t += "  " + Shown(status) + ": " + std::to_string(n);

@@ -26,6 +26,13 @@ void Take(DbSettings* out, std::string_view name, const std::string& v) {
   else if (EqualsNoCase(name, "Connector")) out->connector = v;
 }
 
+// A whole number from `low` to `high` into `*out`; anything else keeps it.
+void TakeWhole(const std::string& value, int low, int high, int* out) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec == std::errc() && end == value.data() + value.size() && n >= low && n <= high) *out = n;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -82,11 +89,13 @@ bool ReadLocalSettings(const std::string& path, DbSettings* out, LocalOptions* o
     } else if (EqualsNoCase(section, "Queue") && EqualsNoCase(key, "CatchUp")) {
       options->catch_up = EqualsNoCase(value, "Y");
     } else if (EqualsNoCase(section, "Journal") && EqualsNoCase(key, "KeepDays")) {
-      int days = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);
-      if (ec == std::errc() && end == value.data() + value.size() && days >= 1 && days <= 3650) {
-        options->journal_keep_days = days;
-      }
+      TakeWhole(value, 1, 3650, &options->journal_keep_days);
+    } else if (EqualsNoCase(section, "Database") && EqualsNoCase(key, "QueryTimeout")) {
+      TakeWhole(value, 0, 86400, &options->query_timeout_s);
+    } else if (EqualsNoCase(section, "Log") && EqualsNoCase(key, "MaxKB")) {
+      TakeWhole(value, 64, 1 << 20, &options->log_max_kb);
+    } else if (EqualsNoCase(section, "Log") && EqualsNoCase(key, "Files")) {
+      TakeWhole(value, 1, 100, &options->log_files);
     }
   }
   return true;

@@ -34,6 +34,13 @@ struct LocalOptions {
   // work; the run interval applies again once the queue is short. Off by
   // default.
   bool catch_up = false;
+  // Database/QueryTimeout: seconds a statement may run before the driver
+  // ends it (an ODBC statement timeout); 0 lets a statement run for ever.
+  int query_timeout_s = 300;
+  // Log/MaxKB and Log/Files: the service's log file is renamed once it
+  // passes MaxKB kilobytes, and Files older log files are kept beside it.
+  int log_max_kb = 10240;
+  int log_files = 5;
 };
 // The largest settings file read (a few hundred bytes is usual).
 inline constexpr uintmax_t kMaxSettingsFileBytes = 1 << 20;
