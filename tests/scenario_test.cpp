@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "app/core/commands.h"
+#include "app/core/demo_suite.h"
+#include "app/core/service_settings.h"
 #include "db/odbc_connection.h"
 #include "db/sysgen.h"
 #include "db/text.h"
@@ -129,6 +132,117 @@ void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* 
   ctx.data.CloseALLDatabases(ctx, "N");
 }
 
+// Whether `text` matches `pattern`, where each "*" stands for any text.
+bool Matches(std::string_view pattern, std::string_view text) {
+  const size_t star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == text;
+  if (text.substr(0, star) != pattern.substr(0, star)) return false;
+  const std::string_view rest = pattern.substr(star + 1);
+  for (size_t at = star; at <= text.size(); ++at) {
+    if (Matches(rest, text.substr(at))) return true;
+  }
+  return false;
+}
+
+// Whether the output `got` matches the expected lines: each line as Matches
+// takes it, a line "..." for any number of lines, and "<blank>" for an empty
+// line (a blank line ends the record).
+bool LinesMatch(const std::vector<std::string>& want, const std::vector<std::string>& got, size_t w = 0,
+                size_t g = 0) {
+  if (w == want.size()) return g == got.size();
+  if (want[w] == "...") {
+    for (size_t skip = g; skip <= got.size(); ++skip) {
+      if (LinesMatch(want, got, w + 1, skip)) return true;
+    }
+    return false;
+  }
+  const std::string line = want[w] == "<blank>" ? std::string() : Unescape(want[w]);
+  return g < got.size() && Matches(line, got[g]) && LinesMatch(want, got, w + 1, g + 1);
+}
+
+// The words of a `program` record: blanks separate them, double quotes keep
+// blanks inside one, and "{dir}" stands for the suite's folder.
+std::vector<std::string> ProgramWords(const std::string& line, const std::string& dir) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  for (std::string& w : words) {
+    for (size_t at = w.find("{dir}"); at != std::string::npos; at = w.find("{dir}", at + dir.size())) {
+      w.replace(at, 5, dir);
+    }
+  }
+  return words;
+}
+
+// The program's commands run in-process on the fixture's suite, as an
+// operator runs them: a settings file naming the common database, which holds
+// the service row of company 01 branch 001 (made on first use). The service
+// row's databases go through the engine under test.
+class ProgramRunner {
+ public:
+  ProgramRunner(test::SuiteFixture& f, Engine engine, std::string trace) : f_(f), engine_(engine), trace_(trace) {}
+
+  // Runs the command line `args`; its exit code and output lines (standard
+  // output, then standard error) go to `*code` and `*lines`.
+  void Run(std::vector<std::string> args, int* code, std::vector<std::string>* lines) {
+    Prepare();
+    const auto has = [&](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+    if (!has("--settings") && !has("--create-demo")) {
+      args.push_back("--settings");
+      args.push_back(f_.suite.Path(kDemoSettingsFile));
+    }
+    if (!trace_.empty() && !has("--trace-sql")) {
+      args.push_back("--trace-sql");
+      args.push_back(trace_);
+    }
+    MachineIdentity machine{f_.dir.path() + "/branch-server", "00-1A-2B-3C-4D-5E", "TESTPC"};
+    std::ostringstream out, err;
+    CommandLine cl;
+    std::optional<int> result = ParseCommandLine(args, &cl, out, err);
+    if (!result) result = RunCommand(cl, f_.clock, machine, out, err);
+    ASSERT_TRUE(result.has_value()) << "not a command that ends: a run mode";
+    *code = *result;
+    lines->clear();
+    for (const std::string& text : {out.str(), err.str()}) {
+      std::istringstream in(text);
+      for (std::string l; std::getline(in, l);) lines->push_back(l);
+    }
+  }
+
+ private:
+  void Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    Status s = FillDemoDatabase(f_.suite, "common", f_.clock, "branch-server", sg_GetProgramVersion());
+    ASSERT_TRUE(s.ok()) << s.message();
+    s = WriteDemoSettingsFile(f_.suite);
+    ASSERT_TRUE(s.ok()) << s.message();
+    if (engine_ == Engine::kOdbc) {
+      f_.Exec("common", std::string("UPDATE vcServices SET [LocDBConnector] = '") + test::kSqliteOdbcDriver +
+                            "', [RemDBConnector] = '" + test::kSqliteOdbcDriver + "'");
+    }
+  }
+
+  test::SuiteFixture& f_;
+  Engine engine_;
+  std::string trace_;
+  bool prepared_ = false;
+};
+
 TEST_P(ScenarioTest, Run) {
   const ScenarioCase& param = GetParam();
   const std::string path = std::string(BS_TEST_DATA_DIR) + "/scenarios/" + param.file + ".test";
@@ -163,6 +277,11 @@ TEST_P(ScenarioTest, Run) {
   };
   std::string db = "branch";
   CostingOutcome costing;
+  std::string program_trace;
+  if (const char* dir = std::getenv("BS_TRACE_SQL_DIR"); dir != nullptr && *dir != '\0') {
+    program_trace = std::string(dir) + "/" + param.file + "_" + EngineName(param.engine) + "_program.trace";
+  }
+  ProgramRunner program(f, param.engine, program_trace);
   size_t i = 0;
   auto block = [&]() {  // lines up to a blank line
     std::vector<std::string> b;
@@ -218,6 +337,18 @@ TEST_P(ScenarioTest, Run) {
                line.rfind("run ageing ", 0) == 0 || line == "run stats") {
       RunCosting(f, line.substr(4), &costing);
       expect_engine();
+    } else if (line.rfind("program ", 0) == 0) {
+      while (i < lines.size() && lines[i] != "----") ++i;  // the command line is one line
+      ++i;  // ----
+      const std::vector<std::string> expected = block();
+      ASSERT_FALSE(expected.empty()) << "a program record expects \"exit N\" after ----";
+      int code = -1;
+      std::vector<std::string> got;
+      program.Run(ProgramWords(line.substr(8), f.suite.folder), &code, &got);
+      std::string shown;
+      for (const std::string& g : got) shown += "\n  " + g;
+      EXPECT_EQ("exit " + std::to_string(code), Trim(expected[0])) << "output:" << shown;
+      EXPECT_TRUE(LinesMatch({expected.begin() + 1, expected.end()}, got)) << "output:" << shown;
     } else if (line.rfind("outcome ", 0) == 0) {
       ASSERT_TRUE(costing.ran) << "outcome before run kit / run combo";
       const std::string rest = line.substr(8);
