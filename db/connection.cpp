@@ -184,10 +184,15 @@ void Connection::TransactionEnded() {
   held_failure_ = Status::OK();
 }
 
+std::string QueryTimeoutMessage(int seconds, std::string_view reason) {
+  return "The statement was ended after " + std::to_string(seconds) + " seconds (Database/QueryTimeout): " +
+         std::string(reason);
+}
+
 std::unique_ptr<Connection> MakeConnection(const DbSettings& settings, const Clock& server_clock) {
   if (IsEmbeddedConnector(settings.connector)) {
     return MakeSqliteConnection(ResolvePath(settings.base_dir, settings.database), server_clock,
-                                settings.lock_wait_ms);
+                                settings.lock_wait_ms, settings.query_timeout_s);
   }
   return MakeOdbcConnection(settings, server_clock);
 }

@@ -30,11 +30,21 @@ struct DbSettings {
   // Embedded engine only: how long a statement waits for a lock another
   // program holds before it fails (as busy, a failure of the moment).
   int lock_wait_ms = 15000;
+  // Seconds a statement may run before it is ended (a failure of the
+  // moment, see QueryTimeoutMessage); 0: no limit. On SQL Server the ODBC
+  // driver's statement timeout.
+  int query_timeout_s = 0;
 
   bool operator==(const DbSettings&) const = default;
 };
 
 bool IsEmbeddedConnector(std::string_view connector);
+
+// The failure of a statement that was ended because it ran past the
+// statement timeout of `seconds` (local setting Database/QueryTimeout):
+// "The statement was ended after N seconds (Database/QueryTimeout): " and the
+// engine's own text.
+std::string QueryTimeoutMessage(int seconds, std::string_view reason);
 
 // A named parameter of a statement (":Name" in the text).
 struct Param {

@@ -44,6 +44,7 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
   if (*slot && (*slot)->IsOpen()) (*slot)->Close();
   DbSettings eff = s;
   eff.encrypt = !ctx.CloudHostMarker.empty() && s.host.find(ctx.CloudHostMarker) != std::string::npos;
+  eff.query_timeout_s = query_timeout_s;
   if (*slot == nullptr || made_for_[slot] != eff) {
     *slot = MakeConnection(eff, clock_);
     made_for_[slot] = eff;
@@ -69,9 +70,14 @@ Status TvData::OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const ch
   if (st.transient() && main_connection) faults.Note(name, st);
   // The attempt goes to the error list with its password masked (built
   // masked, so no character of the password can reach the list); while an
-  // outage goes on, once, when it began.
-  if (ctx.Outage.empty()) ctx.ErrorList.push_back(
-      sg_BuildConnectString(s.host, s.database, s.user, "*****", ctx.ProviderName, false, ctx.CloudHostMarker));
+  // outage goes on, once, when it began. A database file of the embedded
+  // engine is named by its path: no server is involved.
+  if (ctx.Outage.empty()) {
+    ctx.ErrorList.push_back(
+        IsEmbeddedConnector(s.connector)
+            ? "Database file: " + ResolvePath(s.base_dir, s.database)
+            : sg_BuildConnectString(s.host, s.database, s.user, "*****", ctx.ProviderName, false, ctx.CloudHostMarker));
+  }
   return Status::Error(
       fmt::format("{}.{} - Failed to connect to database [{}]. Reason: {}", "DataUMod", operation, s.database, st.message()));
 }

@@ -25,6 +25,9 @@ class TvData {
 
   // Settings of each connection (loaded at start-up, never re-read).
   DbSettings common_settings, branch_settings, branch_vpn_settings, hq_settings, hq_vpn_settings;
+  // The statement timeout of every connection opened (the local settings'
+  // Database/QueryTimeout, set at start-up): DbSettings::query_timeout_s.
+  int query_timeout_s = 0;
 
   // The connections. A slot is empty until its first open.
   std::unique_ptr<Connection> Corvane, VPN, RemoteDB, RemoteVPN, CorvaneCommon, PosDailyStats;
@@ -50,7 +53,8 @@ class TvData {
   FaultLatch faults;
 
   // Opens one connection. Success logs "Connected to : [...". Failure adds
-  // the masked connection string to the error list and returns the error
+  // the masked connection string (for the embedded engine "Database file: "
+  // and the file's path) to the error list and returns the error
   // whose message is "DataUMod.<operation> - Failed to connect to database
   // [<db>]. Reason: <driver message>"; nothing is logged for the failure.
   Status Connect_Common(Context& ctx);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "db/odbc_driver_hint.h"
 #include "db/sqlite_connection.h"
 #include "db/text.h"
 #include "platform/clock.h"
@@ -117,6 +118,15 @@ Status Failure(SQLSMALLINT type, SQLHANDLE handle, bool sqlite_driver = false,
   }
   if (out.empty()) out = std::string(fallback);
   return transient ? Status::Transient(std::move(out)) : Status::Error(std::move(out));
+}
+
+// A failure of a statement the driver ended at the query timeout (SQLSTATE
+// HYT00), said as such: the setting and the seconds first, the driver's
+// diagnostics after. It stays a failure of the moment.
+Status WithQueryTimeout(const Status& s, int timeout_s) {
+  const std::string& m = s.message();
+  if (s.ok() || timeout_s <= 0 || (m.rfind("[HYT00]", 0) != 0 && m.find("\n[HYT00]") == std::string::npos)) return s;
+  return Status::Transient(QueryTimeoutMessage(timeout_s, m));
 }
 
 // ---- statements ----------------------------------------------------------
@@ -395,7 +405,10 @@ Status OdbcConnection::Open() {
   const SQLRETURN r = SQLDriverConnect(h->dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
                                        static_cast<SQLSMALLINT>(cs.size()), completed, sizeof completed,
                                        &completed_len, SQL_DRIVER_NOPROMPT);
-  if (!SQL_SUCCEEDED(r)) return Failure(SQL_HANDLE_DBC, h->dbc, sqlite_driver, "Cannot connect");
+  if (!SQL_SUCCEEDED(r)) {
+    // A driver that is not there is named, with what installs it.
+    return WithMissingDriverHint(Failure(SQL_HANDLE_DBC, h->dbc, sqlite_driver, "Cannot connect"), settings_.connector);
+  }
   h->connected = true;
 
   SQLCHAR dbms[256] = {};
@@ -437,6 +450,12 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
 
   Statement st(h_->dbc);
   if (st.get() == SQL_NULL_HSTMT) return Failure(SQL_HANDLE_DBC, h_->dbc, translate_);
+  // The driver ends a statement that runs longer (a driver that keeps no
+  // such limit, as the SQLite driver, takes the setting and ignores it).
+  if (settings_.query_timeout_s > 0) {
+    SQLSetStmtAttr(st.get(), SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(settings_.query_timeout_s)), 0);
+  }
   std::vector<SQLLEN> ind;
   if (!SQL_SUCCEEDED(BindAll(st.get(), values, &ind))) return Failure(SQL_HANDLE_STMT, st.get(), translate_);
 
@@ -447,16 +466,17 @@ Status OdbcConnection::Send(std::string_view sql, const std::vector<Param>& para
     if (SQL_SUCCEEDED(SQLRowCount(st.get(), &changed)) && changed > 0) last_changes_ = changed;
   }
   // Each statement of the batch leaves one result; the first error ends it.
+  const int timeout_s = settings_.query_timeout_s;
   for (;;) {
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {
-      return Failure(SQL_HANDLE_STMT, st.get(), translate_);
+      return WithQueryTimeout(Failure(SQL_HANDLE_STMT, st.get(), translate_), timeout_s);
     }
     SQLSMALLINT ncol = 0;
     if (r != SQL_NO_DATA && !SQL_SUCCEEDED(SQLNumResultCols(st.get(), &ncol))) {
-      return Failure(SQL_HANDLE_STMT, st.get(), translate_);
+      return WithQueryTimeout(Failure(SQL_HANDLE_STMT, st.get(), translate_), timeout_s);
     }
     if (ncol > 0 && out != nullptr) {
-      if (Status s = FetchAll(st.get(), ncol, translate_, out); !s.ok()) return s;
+      if (Status s = FetchAll(st.get(), ncol, translate_, out); !s.ok()) return WithQueryTimeout(s, timeout_s);
     }
     r = SQLMoreResults(st.get());
     if (r == SQL_NO_DATA) return Status::OK();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -97,8 +98,8 @@ ColumnKind KindOfDeclType(const char* decl) {
 
 class SqliteConnection final : public Connection, private tsql::StepRunner {
  public:
-  SqliteConnection(std::string path, const Clock& clock, int lock_wait_ms)
-      : path_(std::move(path)), clock_(clock), lock_wait_ms_(lock_wait_ms) {
+  SqliteConnection(std::string path, const Clock& clock, int lock_wait_ms, int query_timeout_s)
+      : path_(std::move(path)), clock_(clock), lock_wait_ms_(lock_wait_ms), query_timeout_s_(query_timeout_s) {
     const std::lock_guard<std::mutex> lock(PoolMutex());
     Pool().push_back(this);
   }
@@ -316,6 +317,19 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
         rows->kinds.push_back(KindOfDeclType(sqlite3_column_decltype(st, c)));
       }
     }
+    // Past the statement timeout the library interrupts the statement (the
+    // handler looks at the time every few thousand of its steps).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(query_timeout_s_);
+    struct Timeout {
+      sqlite3* db;
+      bool on;
+      ~Timeout() {
+        if (on) sqlite3_progress_handler(db, 0, nullptr, nullptr);
+      }
+    } timeout{db_.get(), query_timeout_s_ > 0};
+    if (timeout.on) {
+      sqlite3_progress_handler(db_.get(), kStepsPerLook, PastDeadline, &deadline);
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       if (rows == nullptr || ncol == 0) continue;
@@ -340,13 +354,27 @@ class SqliteConnection final : public Connection, private tsql::StepRunner {
       }
       rows->rows.push_back(std::move(row));
     }
-    return rc == SQLITE_DONE ? Status::OK() : Failure(rc, sqlite3_errmsg(db_.get()));
+    if (rc == SQLITE_DONE) return Status::OK();
+    // An interrupted write may have ended the transaction it was in.
+    in_tx_ = in_tx_ && !sqlite3_get_autocommit(db_.get());
+    if (rc == SQLITE_INTERRUPT && timeout.on && std::chrono::steady_clock::now() >= deadline) {
+      return Status::Transient(QueryTimeoutMessage(query_timeout_s_, sqlite3_errmsg(db_.get())));
+    }
+    return Failure(rc, sqlite3_errmsg(db_.get()));
+  }
+
+  static constexpr int kStepsPerLook = 10000;
+  // The progress handler of a statement with a time limit: non-zero (stop)
+  // once the deadline `at` (a steady_clock::time_point) has passed.
+  static int PastDeadline(void* at) {
+    return std::chrono::steady_clock::now() >= *static_cast<const std::chrono::steady_clock::time_point*>(at) ? 1 : 0;
   }
 
   std::string path_;
   static constexpr size_t kMaxPrepared = 256;
   const Clock& clock_;
   int lock_wait_ms_;
+  int query_timeout_s_;  // 0: statements run without a limit
   Database db_;
   bool open_ = false;  // open for use; db_ may stay held while closed
   std::string identity_;  // of the file db_ was opened on
@@ -387,8 +415,8 @@ Status CreateSqliteDatabase(const std::string& path) {
 }
 
 std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock,
-                                                 int lock_wait_ms) {
-  return std::make_unique<SqliteConnection>(path, server_clock, lock_wait_ms);
+                                                 int lock_wait_ms, int query_timeout_s) {
+  return std::make_unique<SqliteConnection>(path, server_clock, lock_wait_ms, query_timeout_s);
 }
 
 bool IsEmbeddedConnector(std::string_view connector) { return EqualsNoCase(Trim(connector), "SQLite"); }

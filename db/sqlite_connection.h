@@ -9,9 +9,11 @@
 
 namespace bs {
 
-// `lock_wait_ms`: how long a statement waits for another program's lock.
+// `lock_wait_ms`: how long a statement waits for another program's lock;
+// `query_timeout_s`: how long a statement may run before it is interrupted
+// (0: no limit), as DbSettings::query_timeout_s.
 std::unique_ptr<Connection> MakeSqliteConnection(const std::string& path, const Clock& server_clock,
-                                                 int lock_wait_ms = 15000);
+                                                 int lock_wait_ms = 15000, int query_timeout_s = 0);
 
 // Creates an empty database file (or opens an existing one) in write-ahead
 // logging mode. Connections never create files; the suite's tools do.

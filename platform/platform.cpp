@@ -26,10 +26,14 @@
 #include <unicode/uchar.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <cstddef>
 #endif
 
 namespace bs::platform {
@@ -83,6 +87,32 @@ std::string GetComputerName() {
   char buf[256] = {};
   if (gethostname(buf, sizeof buf - 1) != 0) return {};
   return buf;
+#endif
+}
+
+std::string UserName() {
+#ifdef _WIN32
+  wchar_t buf[257];  // UNLEN + 1
+  DWORD n = 257;
+  if (!::GetUserNameW(buf, &n) || n == 0) return {};
+  const int wide = static_cast<int>(n) - 1;  // n counts the closing NUL
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, buf, wide, nullptr, 0, nullptr, nullptr);
+  std::string name(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, buf, wide, name.data(), size, nullptr, nullptr);
+  return name;
+#else
+  // The effective user's account; the environment only when the account
+  // database has no entry for it (a container's bare user id).
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_name != nullptr) {
+    return found->pw_name;
+  }
+  for (const char* var : {"USER", "LOGNAME"}) {
+    if (const char* v = std::getenv(var); v != nullptr && *v != '\0') return v;
+  }
+  return "uid " + std::to_string(geteuid());
 #endif
 }
 
@@ -764,8 +794,66 @@ bool RunAsService(const std::string& name, const std::function<int()>& body, int
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+
+// Why the service manager refused the call that failed last (a refusal
+// that leaves no error code is said so).
+std::string RefusalText() {
+  return ::GetLastError() == 0 ? std::string("refused without a reason") : LastErrorText();
+}
+
+// Gives the open service `service` the recovery `r`: its failure actions,
+// whether a stop with an error counts as a failure, and the delayed start.
+// Every part is tried; false, with the parts refused in `why`, when any is.
+bool ApplyServiceRecovery(SC_HANDLE service, const ServiceRecovery& r, std::string* why) {
+  std::string refused;
+  auto note = [&](const char* part) {
+    refused += (refused.empty() ? "" : "; ") + std::string(part) + ": " + RefusalText();
+  };
+  std::vector<SC_ACTION> actions;
+  for (const int seconds : r.restart_after_s) actions.push_back({SC_ACTION_RESTART, static_cast<DWORD>(seconds) * 1000});
+  SERVICE_FAILURE_ACTIONSW failure{};
+  failure.dwResetPeriod = static_cast<DWORD>(r.reset_after_s);
+  failure.cActions = static_cast<DWORD>(actions.size());
+  failure.lpsaActions = actions.data();
+  ::SetLastError(0);
+  if (!::ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &failure)) note("the restarts after a failure");
+  SERVICE_FAILURE_ACTIONS_FLAG on_error{r.on_error_exit ? TRUE : FALSE};
+  ::SetLastError(0);
+  if (!::ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS_FLAG, &on_error)) {
+    note("a stop with an error counted as a failure");
+  }
+  SERVICE_DELAYED_AUTO_START_INFO delayed{r.delayed_start ? TRUE : FALSE};
+  ::SetLastError(0);
+  if (!::ChangeServiceConfig2W(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, &delayed)) note("the delayed start");
+  if (!refused.empty() && why != nullptr) *why = refused;
+  return refused.empty();
+}
+
+// One configuration record of the open service (QueryServiceConfig2W at
+// `level`); empty, with the reason in `why`, when it cannot be read.
+std::vector<unsigned char> ServiceConfigRecord(SC_HANDLE service, DWORD level, std::string* why) {
+  DWORD needed = 0;
+  ::SetLastError(0);
+  if (!::QueryServiceConfig2W(service, level, nullptr, 0, &needed) && ::GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    if (why != nullptr) *why = RefusalText();
+    return {};
+  }
+  std::vector<unsigned char> record(std::max<DWORD>(needed, 1));
+  ::SetLastError(0);
+  if (!::QueryServiceConfig2W(service, level, record.data(), static_cast<DWORD>(record.size()), &needed)) {
+    if (why != nullptr) *why = RefusalText();
+    return {};
+  }
+  return record;
+}
+
+}  // namespace
+#endif
+
 bool InstallService(const std::string& name, const std::string& display_name, const std::string& command_line,
-                    std::string* why) {
+                    std::string* why, std::string* warning) {
 #ifdef _WIN32
   const SC_HANDLE manager = ::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE);
   if (manager == nullptr) {
@@ -776,13 +864,64 @@ bool InstallService(const std::string& name, const std::string& display_name, co
                                              SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
                                              command_line.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
   if (service == nullptr && why != nullptr) *why = LastErrorText();
-  if (service != nullptr) ::CloseServiceHandle(service);
+  if (service != nullptr) {
+    // The service runs without its recovery rather than not at all.
+    std::string refused;
+    if (!ApplyServiceRecovery(service, ServiceRecovery{}, &refused) && warning != nullptr) {
+      *warning = "the service manager refused part of its recovery (" + refused + ")";
+    }
+    ::CloseServiceHandle(service);
+  }
   ::CloseServiceHandle(manager);
   return service != nullptr;
 #else
   (void)name;
   (void)display_name;
   (void)command_line;
+  (void)warning;
+  if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
+  return false;
+#endif
+}
+
+bool QueryServiceRecovery(const std::string& name, ServiceRecovery* out, std::string* why) {
+#ifdef _WIN32
+  const SC_HANDLE manager = ::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+  if (manager == nullptr) {
+    if (why != nullptr) *why = LastErrorText();
+    return false;
+  }
+  const SC_HANDLE service = ::OpenServiceA(manager, name.c_str(), SERVICE_QUERY_CONFIG);
+  bool ok = service != nullptr;
+  if (!ok && why != nullptr) *why = LastErrorText();
+  ServiceRecovery r;
+  if (ok) {
+    const std::vector<unsigned char> failure = ServiceConfigRecord(service, SERVICE_CONFIG_FAILURE_ACTIONS, why);
+    const std::vector<unsigned char> on_error =
+        failure.empty() ? failure : ServiceConfigRecord(service, SERVICE_CONFIG_FAILURE_ACTIONS_FLAG, why);
+    const std::vector<unsigned char> delayed =
+        on_error.empty() ? on_error : ServiceConfigRecord(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, why);
+    ok = !delayed.empty();
+    if (ok) {
+      const auto* f = reinterpret_cast<const SERVICE_FAILURE_ACTIONSW*>(failure.data());
+      r.reset_after_s = static_cast<int>(f->dwResetPeriod);
+      r.restart_after_s.clear();
+      // The restarts up to the first action that is none.
+      for (DWORD i = 0; i < f->cActions && f->lpsaActions[i].Type == SC_ACTION_RESTART; ++i) {
+        r.restart_after_s.push_back(static_cast<int>(f->lpsaActions[i].Delay / 1000));
+      }
+      r.on_error_exit =
+          reinterpret_cast<const SERVICE_FAILURE_ACTIONS_FLAG*>(on_error.data())->fFailureActionsOnNonCrashFailures != 0;
+      r.delayed_start = reinterpret_cast<const SERVICE_DELAYED_AUTO_START_INFO*>(delayed.data())->fDelayedAutostart != 0;
+    }
+    ::CloseServiceHandle(service);
+  }
+  ::CloseServiceHandle(manager);
+  if (ok) *out = r;
+  return ok;
+#else
+  (void)name;
+  (void)out;
   if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
   return false;
 #endif
@@ -810,6 +949,53 @@ bool RemoveService(const std::string& name, std::string* why) {
   (void)name;
   if (why != nullptr) *why = "services of the Windows service manager exist on Windows only";
   return false;
+#endif
+}
+
+bool NotifyServiceManager(const std::string& state) {
+#ifdef __linux__
+  const char* socket_name = std::getenv("NOTIFY_SOCKET");
+  if (socket_name == nullptr) return false;
+  const size_t length = std::strlen(socket_name);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // A path, or a name in the abstract namespace (written with a leading '@'
+  // for its leading zero byte).
+  if (length < 2 || length >= sizeof address.sun_path || (socket_name[0] != '/' && socket_name[0] != '@')) return false;
+  std::memcpy(address.sun_path, socket_name, length);
+  const bool abstract = socket_name[0] == '@';
+  if (abstract) address.sun_path[0] = '\0';
+  const auto address_length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length + (abstract ? 0 : 1));
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  ssize_t sent;
+  do {
+    sent = ::sendto(fd, state.data(), state.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address),
+                    address_length);
+  } while (sent < 0 && errno == EINTR);  // a stop signal does not restart calls
+  ::close(fd);
+  return sent == static_cast<ssize_t>(state.size());
+#else
+  (void)state;
+  return false;
+#endif
+}
+
+int64_t ServiceWatchdogMs() {
+#ifdef __linux__
+  const char* usec = std::getenv("WATCHDOG_USEC");
+  if (usec == nullptr || *usec == '\0') return 0;
+  // Meant for another process (one this program was started by): not ours.
+  if (const char* pid = std::getenv("WATCHDOG_PID"); pid != nullptr && *pid != '\0') {
+    char* end = nullptr;
+    if (std::strtoll(pid, &end, 10) != ::getpid() || *end != '\0') return 0;
+  }
+  char* end = nullptr;
+  const long long value = std::strtoll(usec, &end, 10);
+  if (*end != '\0' || value <= 0) return 0;
+  return std::max<int64_t>(1, value / 1000);
+#else
+  return 0;
 #endif
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bs::platform {
 
@@ -15,6 +17,10 @@ namespace bs::platform {
 std::string GetMacAddress();
 // The machine's computer name.
 std::string GetComputerName();
+// The name of the operating-system account the program runs as (UTF-8). On
+// Linux a user id without an account (nor USER or LOGNAME) gives "uid N"; on
+// Windows a failure gives the empty text.
+std::string UserName();
 // Full path of the running program.
 std::string ProgramPath();
 // "Its owner only", here and below: on Linux rights 0600 (folders 0700); on
@@ -37,6 +43,10 @@ bool EnsureFolder(const std::string& path);
 // link or no folder.
 bool EnsurePrivateFolder(const std::string& path, std::string* why = nullptr);
 bool FileExists(const std::string& path);
+// Whether users other than the file's owner may read it: on Linux the
+// group's or others' read right (of the file a link leads to); on Windows
+// false (its access list is not judged here).
+bool ReadableByOthers(const std::string& path);
 // Folder separator of the platform.
 char Separator();
 // Whether a window can be shown (on Linux: a display server is named).
@@ -112,6 +122,24 @@ long ProcessId();
 // line: carriage return and line feed on Windows, unchanged elsewhere.
 std::string NativeLineEnds(std::string_view text);
 
+// ---- systemd's notifications (a service of Type=notify).
+//
+// The protocol is one datagram to the AF_UNIX socket systemd names in
+// $NOTIFY_SOCKET; it is written here rather than taken from libsystemd, so
+// that the program needs no library of systemd's to run where there is no
+// systemd, and the Windows build has nothing to leave out.
+
+// Sends `state` (lines such as "READY=1", "WATCHDOG=1", "STOPPING=1",
+// "STATUS=text") to the service manager that started the program. False when
+// none listens ($NOTIFY_SOCKET not set, as when run by hand, and always on
+// Windows) or the datagram could not be sent.
+bool NotifyServiceManager(const std::string& state);
+// The watchdog interval the service manager keeps for this process, in
+// milliseconds ($WATCHDOG_USEC, when $WATCHDOG_PID is unset or this
+// process); 0 when it keeps none. The program reports itself alive at least
+// every half of it, or is ended and restarted.
+int64_t ServiceWatchdogMs();
+
 // ---- Loadable modules.
 
 // The file name of the loadable module `name`: name.so on Linux, name.dll on
@@ -133,12 +161,38 @@ void* LoadModuleSymbol(const std::string& path, const char* symbol, std::string*
 // false, with the reason in `why`, when the program was not started by the
 // service manager.
 bool RunAsService(const std::string& name, const std::function<int()>& body, int* exit_code, std::string* why);
+// What the service manager does when the service fails: it ends without
+// reporting itself stopped, or (on_error_exit) stops with an exit code other
+// than 0.
+struct ServiceRecovery {
+  // The N-th failure restarts the service after restart_after_s[N-1]
+  // seconds; a failure beyond the last entry gets the last entry again, so
+  // every failure is followed by a restart.
+  std::vector<int> restart_after_s{30, 30, 30};
+  // The failures are counted again from none after this many seconds
+  // without one.
+  int reset_after_s = 86400;
+  bool on_error_exit = true;
+  // Started at boot a little after the other automatic services, when the
+  // network and a database server on the machine are more likely up.
+  bool delayed_start = true;
+
+  bool operator==(const ServiceRecovery&) const = default;
+};
+
 // Registers the service `name` (shown as `display_name`), started at boot
 // with `command_line` (the program's full path first) under the local system
-// account. False, with the reason in `why`, when the service manager refuses
-// it (for example without administrator rights, or the name is taken).
+// account, with the recovery of ServiceRecovery{}. False, with the reason in
+// `why`, when the service manager refuses the service (for example without
+// administrator rights, or the name is taken). A service manager that takes
+// the service but refuses a part of its recovery (an older or emulated one)
+// leaves it installed: true, with what was refused in `warning`.
 bool InstallService(const std::string& name, const std::string& display_name, const std::string& command_line,
-                    std::string* why);
+                    std::string* why, std::string* warning = nullptr);
+// The recovery the service manager keeps for the service `name`. False, with
+// the reason in `why`, when there is no such service or the service manager
+// cannot tell.
+bool QueryServiceRecovery(const std::string& name, ServiceRecovery* out, std::string* why);
 // Asks the service `name` to stop when it runs and removes it (the service
 // manager deletes it once it has stopped). False, with the reason in `why`,
 // when there is no such service or it may not be removed.

@@ -3,7 +3,10 @@
 # what is missing, so a prepared machine pays nothing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc tdsodbc libicu-dev
-      libfmt-dev libcli11-dev libgtest-dev qt6-base-dev)
+      libfmt-dev libcli11-dev libgtest-dev qt6-base-dev chromium)
+# systemd-analyze checks the systemd unit (a test); installing the package in
+# a container starts nothing.
+pkgs+=(systemd)
 # Node.js runs the T-SQL check of the tests; a machine that already has node
 # and npm (from any source) keeps them.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then pkgs+=(nodejs npm); fi

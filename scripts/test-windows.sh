@@ -78,7 +78,10 @@ if ! tail -n 1 "$log" | grep -q $'\] Stop requested: the server stops.\r$'; then
   echo "The service's log does not end with its stop, in Windows lines:" >&2; tail -n 3 "$log" | od -c >&2; exit 1
 fi
 if grep -qv $'\r$' "$log"; then echo "The service's log has a line that does not end in CR LF." >&2; exit 1; fi
-ls "$work/svc/LOGS/"*BranchSvr.txt >/dev/null
+# A run without errors leaves no error list behind.
+if ls "$work/svc/LOGS/"*BranchSvr.txt >/dev/null 2>&1; then
+  echo "The service left an error list though its run had no error:" >&2; cat "$work/svc/LOGS/"*BranchSvr.txt >&2; exit 1
+fi
 if ! diff <(sqlite3 "$work/linux/hq.db" "SELECT RecID, Status, ReturnMsg FROM SVRTrig ORDER BY RecID") \
           <(sqlite3 "$work/svc/hq.db" "SELECT RecID, Status, ReturnMsg FROM SVRTrig ORDER BY RecID"); then
   echo "The service's triggers ended otherwise than the Linux program's (above: Linux <, service >)." >&2

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -193,7 +194,11 @@ TEST_F(Cycle, MissingCodesShowTheBoxAndConnectNothing) {
     ui.all_log.clear();
     TfrmVBIS000& f = Form();
     f.FormShow(args);
+#ifdef _WIN32
     EXPECT_EQ(ui.boxes, std::vector<std::string>{"Default Company/Branch Parameters missing for Branch Service BAT File"});
+#else
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Name the company and branch codes: branch-server [options] CO BRANCH"});
+#endif
     EXPECT_TRUE(f.TerminateRequested());
     EXPECT_FALSE(f.StartupDone());
     EXPECT_FALSE(AnyLogContains("Connect"));
@@ -219,6 +224,11 @@ TEST_F(Cycle, AMissingSettingsFileIsNamedBeforeTheConnectionsOwnError) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   const std::string prefix = "DataUMod.Connect_Common - Failed to connect to database []. Reason: ";
   EXPECT_EQ(ui.boxes[0].rfind(prefix, 0), 0u) << ui.boxes[0];
+  // The box says where the common database is named.
+  EXPECT_NE(ui.boxes[0].find("\nThe common database is named in section [Common] of the settings file " + settings +
+                             ": keys Connector"),
+            std::string::npos)
+      << ui.boxes[0];
   ASSERT_EQ(ctx->ErrorList.size(), 2u);
   EXPECT_EQ(ctx->ErrorList[0], named);
   EXPECT_NE(ctx->ErrorList[1].find("Server=;Database=;"), std::string::npos) << ctx->ErrorList[1];
@@ -229,7 +239,9 @@ TEST_F(Cycle, CodesKeepTheirBlanksAndFurtherArgumentsAreIgnored) {
   f.FormShow({" 01", "001", "ignored", "--also"});
   EXPECT_EQ(f.sDefCO(), " 01");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0], "[VBIS000-GetServiceSettings] Branch Settings NOT FOUND on vcServices\r Company :  01 - Branch: 001");
+  EXPECT_EQ(ui.boxes[0], "[VBIS000-GetServiceSettings] Branch Settings NOT FOUND on vcServices\r Company :  01 - Branch: 001"
+                        "\rThe common database needs a vcServices row with Suite = 'CORVANE', SvrName = 'BRSVR', "
+                        "DefCO = ' 01' and DefBranch = '001' (or give the codes of an existing row).");
   EXPECT_TRUE(f.CloseRequested());
 }
 
@@ -251,10 +263,35 @@ TEST_F(Cycle, PauseWindowBoundsAreInclusive) {
     const Tick t = TickAt(f, c.now);
     EXPECT_EQ(t, c.paused ? Tick::kPaused : Tick::kRan);
     EXPECT_EQ(ui.Logged("Server Paused until : " + std::string(c.start)), c.paused);
-    EXPECT_EQ(AnyLogContains("Connected to"), !c.paused);
+    // Paused, the branch is left alone; HQ gets the heartbeat.
+    EXPECT_EQ(AnyLogContains("Connecting to Branch CORVANE"), !c.paused);
+    EXPECT_TRUE(AnyLogContains("Connecting to HQ Corvane"));
     EXPECT_TRUE(f.MainTimer.enabled());  // paused or not, the next tick comes
     f.FormClose();
   }
+}
+
+// The heartbeat at HQ: after every tick that ran, and every ten minutes while
+// the run window is closed, so a paused server is not taken for a stopped one.
+TEST_F(Cycle, HeartbeatFollowsEachTickAndEveryTenMinutesWhilePaused) {
+  SetService("[StartTime] = '06:00:00', [EndTime] = '22:00:00'");
+  TfrmVBIS000& f = Running();
+  const auto last_tick = [&] { return Column("hq.db", "SELECT [LastTick] FROM SVRHeartbeat"); };
+  struct Step { LocalDateTime at; Tick tick; const char* heartbeat; } steps[] = {
+      {{2024, 5, 31, 14, 3, 0}, Tick::kRan, "2024/05/31 14:03:00"},
+      {{2024, 5, 31, 22, 5, 0}, Tick::kPaused, "2024/05/31 22:05:00"},
+      {{2024, 5, 31, 22, 10, 0}, Tick::kPaused, "2024/05/31 22:05:00"},   // five minutes on: not yet
+      {{2024, 5, 31, 22, 15, 0}, Tick::kPaused, "2024/05/31 22:15:00"},
+      {{2024, 6, 1, 6, 0, 0}, Tick::kRan, "2024/06/01 06:00:00"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.at.TimeText());
+    EXPECT_EQ(TickAt(f, s.at), s.tick);
+    EXPECT_EQ(last_tick(), std::vector<std::string>{s.heartbeat});
+  }
+  EXPECT_EQ(Column("hq.db", "SELECT [CO], [Branch], [Host], [Version], [LastError] FROM SVRHeartbeat"),
+            std::vector<std::string>{"01|001|TESTPC|" + sg_GetProgramVersion() + "|"});
+  f.FormClose();
 }
 
 TEST_F(Cycle, FirstTickOneSecondAfterStartLaterTicksTheIntervalAfterTheTickEnded) {
@@ -511,7 +548,8 @@ TEST_F(Cycle, HeadlessOnceRunsOneTickOnTheDemoSuite) {
             (std::vector<std::string>{"AIR-0001|0|0", "AIR-0002|0|0"}));
   EXPECT_EQ(Column("hq.db", "SELECT Status, ReturnMsg FROM SVRTrig WHERE TxTp = 'STKGRV'"),
             std::vector<std::string>{"9|Create GRV Record"});
-  EXPECT_TRUE(std::filesystem::exists(dir.File("LOGS")));
+  // The tick had no error: no error list is left behind.
+  EXPECT_FALSE(std::filesystem::exists(dir.File("LOGS")));
   EXPECT_EQ(f.state(), State::kClosing);
 }
 
@@ -536,7 +574,9 @@ TEST_F(Cycle, HeadlessErrorsAlsoGoToTheErrorStream) {
        {"ERROR: Settings file not found: " +
             std::filesystem::path(dir.File(kDemoSettingsFile)).lexically_normal().string(),
         "ERROR: Provider Name=SQL Server;Server=;Database=;User ID=;Password=*****;",
-        "ERROR: DataUMod.Connect_Common - Failed to connect to database []. Reason: "}},
+        "ERROR: DataUMod.Connect_Common - Failed to connect to database []. Reason: ",
+        "  The common database is named in section [Common] of the settings file " +
+            std::filesystem::path(dir.File(kDemoSettingsFile)).lexically_normal().string() + ": keys Connector"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -574,6 +614,7 @@ TEST_F(Cycle, ErrorListFolderIsItsOwnersOnly) {
     }
     TfrmVBIS000& f = Form();
     f.FormShow({"01", "001"});
+    ctx->ErrorList = {"listed"};
     f.FormClose();
     EXPECT_FALSE(f.ErrorLogPath().empty());
 #ifndef _WIN32  // rights by mode bits; Windows keeps them in the folder's ACL
@@ -769,6 +810,195 @@ TEST_F(Cycle, CatchUpStartsTheNextTickAtOnceAfterAFullPoll) {
     EXPECT_EQ(f.MainTimer.due_ms(), SerialMs(clock.Now()) + 10000);
     f.FormClose();
   }
+}
+
+
+// The error list goes to a file under LOGS when a working run closes with
+// an entry in it; a run without errors leaves no file, and a run that only
+// reads (--status) writes none, even when its start-up fails.
+TEST_F(Cycle, ErrorListFileOnlyForAWorkingRunThatHadErrors) {
+  namespace fs = std::filesystem;
+  const std::string logs = dir.File("LOGS");
+  auto files = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    size_t files;  // in LOGS afterwards
+  } cases[] = {
+      {"a run without errors",
+       [&] {
+         TfrmVBIS000& f = Form();
+         f.FormShow({"01", "001"});
+         f.FormClose();
+         EXPECT_EQ(f.ErrorLogPath(), "");
+       },
+       0},
+      {"--status",
+       [&] {
+         std::ostringstream out, err;
+         EXPECT_EQ(RunStatus(clock, Config(), {"01", "001"}, false, out, err), 0) << err.str();
+       },
+       0},
+      {"--status whose start-up fails with entries in its list",
+       [&] {
+         CycleConfig config = Config();
+         config.settings_path = dir.File("missing.ini");
+         std::ostringstream out, err;
+         EXPECT_EQ(RunStatus(clock, config, {"01", "001"}, false, out, err), 1);
+         EXPECT_NE(err.str().find("Settings file not found"), std::string::npos) << err.str();
+       },
+       0},
+      {"a run with an error",
+       [&] {
+         TfrmVBIS000& f = Form();
+         f.FormShow({"01", "001"});
+         ctx->ErrorList.push_back("listed");
+         f.FormClose();
+         EXPECT_EQ(test::ReadFile(f.ErrorLogPath()), platform::NativeLineEnds("listed\n"));
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    ctx = std::make_unique<Context>(clock, ui);
+    c.run();
+    EXPECT_EQ(files(), c.files);
+  }
+}
+
+// Error lists older than Journal/KeepDays days (30 by default) go from LOGS
+// at the server's start-up and at its first tick of each later day; nothing
+// else there is touched, and a report (--status) removes nothing.
+TEST_F(Cycle, OldErrorListsGoAtStartUpAndOnceADay) {
+  namespace fs = std::filesystem;
+  const std::string logs = dir.File("LOGS");
+  const LocalDateTime now = clock.Now();  // 2024/05/31 14:02:11
+  auto plant = [&](const LocalDateTime& at) {
+    fs::create_directories(logs);
+    const std::string path = logs + "/" + ErrorLogName(at, 0);
+    std::ofstream(path) << "entry\n";
+    return path;
+  };
+  const std::string other = logs + "/notes.txt";
+  struct Case {
+    const char* what;
+    const char* settings;  // added to the settings file
+    bool removed;          // the list of 31 days ago goes at start-up
+  } cases[] = {{"the default 30 days", "", true}, {"KeepDays=60", "\n[Journal]\nKeepDays=60\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir.File(kDemoSettingsFile), std::ios::app) << c.settings;
+    fs::remove_all(logs);
+    const std::string old = plant(now.AddDays(-31)), young = plant(now.AddDays(-29));
+    std::ofstream(other) << "not a list";
+
+    std::ostringstream out, err;
+    ASSERT_EQ(RunStatus(clock, Config(), {"01", "001"}, false, out, err), 0) << err.str();
+    EXPECT_TRUE(fs::exists(old)) << "a report leaves the folder alone";
+
+    form.reset();
+    ctx = std::make_unique<Context>(clock, ui);
+    ui.all_log.clear();
+    TfrmVBIS000& f = Running(EscapedErrors::kLogAndContinue);
+    EXPECT_EQ(fs::exists(old), !c.removed);
+    EXPECT_EQ(AnyLogContains("Removed 1 error list(s) older than 30 days from "), c.removed);
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other));
+    if (!c.removed) continue;
+
+    // Later the same day: no second look.
+    const std::string later = plant(now.AddDays(-40));
+    TickAt(f, {2024, 5, 31, 14, 3, 0});
+    EXPECT_TRUE(fs::exists(later));
+    // The first tick two days on: the one of 29 days ago is 31 days old now.
+    TickAt(f, {2024, 6, 2, 14, 3, 0});
+    EXPECT_FALSE(fs::exists(later));
+    EXPECT_FALSE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other));
+    f.FormClose();
+  }
+}
+
+// Under a service manager the headless run says it is ready once start-up
+// succeeded, feeds the watchdog between trigger rows (here at every chance:
+// an interval of 1 ms), gives the last tick's outcome as its status and says
+// when it stops; a start-up that fails is never ready.
+TEST_F(Cycle, HeadlessRunTellsTheServiceManagerReadyTicksAndStopping) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> codes;
+    int exit_code;
+    std::vector<std::string> sent;  // WATCHDOG=1 left out
+    bool fed_between_rows;
+  } cases[] = {
+      {"the demo's tick",
+       {"01", "001"},
+       0,
+       {"READY=1", "STATUS=Started: company 01, branch 001", "STATUS=Last tick 14:02:11: 31 trigger row(s) read at HQ",
+        "STOPPING=1"},
+       true},
+      {"a service row that is missing", {"01", "999"}, 1, {"STATUS=Start-up failed"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> sent;
+    ServiceLink link(clock, [&](const std::string& s) { sent.push_back(s); return true; }, 1);
+    std::ostringstream out, err;
+    StreamUi stream_ui(out, err);
+    stream_ui.SetServiceLink(&link);
+    Context headless_ctx(clock, stream_ui);
+    TfrmVBIS000 f(headless_ctx, Config(EscapedErrors::kLogAndContinue));
+    HeadlessOptions options;
+    options.args = c.codes;
+    options.once = true;
+    options.link = &link;
+    EXPECT_EQ(RunHeadless(f, headless_ctx, options), c.exit_code) << err.str();
+    const auto fed = std::count(sent.begin(), sent.end(), "WATCHDOG=1");
+    std::erase(sent, "WATCHDOG=1");
+    EXPECT_EQ(sent, c.sent);
+    if (c.fed_between_rows) {
+      EXPECT_GE(fed, 31);
+    } else {
+      EXPECT_EQ(fed, 0);
+    }
+  }
+}
+
+// A statement that runs past Database/QueryTimeout is ended, said in the
+// log, and leaves its row pending (a failure of the moment, no outcome at
+// HQ); once the branch answers in time the rows go through.
+TEST_F(Cycle, AStatementPastTheQueryTimeoutLeavesItsRowPending) {
+  std::ofstream(dir.File(kDemoSettingsFile), std::ios::app) << "\n[Database]\nQueryTimeout=1\n";
+  // The branch's item table takes for ever to write (SQLite's own
+  // statements: a view counting to a thousand million behind a trigger).
+  auto branch_sql = [&](const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("branch.db").c_str(), &raw), SQLITE_OK);
+    const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+    EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+  };
+  branch_sql(
+      "CREATE VIEW slow_count AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000000) "
+      "SELECT COUNT(*) AS n FROM c; "
+      "CREATE TRIGGER slow_insert BEFORE INSERT ON STKMaster BEGIN SELECT n FROM slow_count; END; "
+      "CREATE TRIGGER slow_update BEFORE UPDATE ON STKMaster BEGIN SELECT n FROM slow_count; END;");
+  const std::string pending = "SELECT COUNT(*) FROM SVRTrig WHERE Branch = '001' AND Status = '0'";
+  TfrmVBIS000& f = Running(EscapedErrors::kLogAndContinue);
+  TickAt(f, {2024, 5, 31, 14, 3, 0});
+  EXPECT_TRUE(AnyLogContains("Corvane: The statement was ended after 1 seconds (Database/QueryTimeout): interrupted"));
+  EXPECT_NE(Column("hq.db", pending), std::vector<std::string>{"0"});
+  EXPECT_EQ(Column("hq.db", "SELECT TxTp, ReturnMsg FROM SVRTrig WHERE Branch = '001' AND Status NOT IN ('0', '9')"),
+            std::vector<std::string>{});
+  branch_sql("DROP TRIGGER slow_insert; DROP TRIGGER slow_update;");
+  TickAt(f, {2024, 5, 31, 14, 4, 0});
+  EXPECT_EQ(Column("hq.db", pending), std::vector<std::string>{"0"});
 }
 
 }  // namespace

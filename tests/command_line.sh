@@ -22,7 +22,8 @@ refused() {
   [ "$code" -ne 0 ] || problem="; exit code 0"
   case $out in *Usage:*) ;; *) problem="$problem; no usage text" ;; esac
   case $out in *"$option"*) ;; *) problem="$problem; $option not named" ;; esac
-  [ ! -e "$work/LOGS" ] || problem="$problem; the server ran"
+  # (a start-up leaves the branch's lock file; a run with errors its list)
+  [ ! -e "$work/LOGS" ] && [ ! -e "$work/branch.db.lock" ] || problem="$problem; the server ran"
   if [ -n "$problem" ]; then
     echo "FAIL: $*: ${problem#; } (exit $code)"
     echo "$out"
@@ -35,6 +36,19 @@ refused --verbose --once --settings "$settings" --verbose 01 001
 refused -x -x --once --settings "$settings" 01 001
 refused --extra --once --settings "$settings" 01 001 --extra
 refused --setings --once --setings "$settings" 01 001
+
+# --version reads nothing; --check-config finds the demo well and writes
+# nothing (no LOGS folder).
+out=$(timeout 10 "$program" --version --settings "$work/none.ini" 2>&1)
+code=$?
+case "$code:$out" in "0:branch-server "[0-9]*.*) ;; *) echo "FAIL: --version (exit $code)"; echo "$out"; failed=1 ;; esac
+out=$(timeout 60 "$program" --check-config --settings "$settings" 01 001 2>&1)
+code=$?
+if [ "$code" -ne 0 ] || [ -e "$work/LOGS" ]; then
+  echo "FAIL: --check-config (exit $code)"
+  echo "$out"
+  failed=1
+fi
 
 # Further plain arguments are ignored: one tick runs and ends with 0.
 out=$(timeout 60 "$program" --once --settings "$settings" 01 001 ignored "also ignored" 2>&1)

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -249,6 +251,158 @@ bool ParsePrelogin(const std::string& packet, std::map<uint8_t, std::string>* op
   return true;
 }
 
+// ---- a server that logs in ---------------------------------------------------
+
+// A server on 127.0.0.1 that takes one client through PRELOGIN (no
+// encryption) and LOGIN7 and answers every SQL batch with a bare DONE; a
+// batch naming WAITFOR is answered only after kWaitFor, unless the driver
+// cancels it first (an ATTENTION, which a client sends once its statement
+// timeout has passed), which is acknowledged with a DONE carrying DONE_ATTN
+// instead. Counts the cancels.
+class LoggedInServer {
+ public:
+  LoggedInServer() {
+    listen_fd_ = BindLoopback(&port_);
+    if (listen_fd_ < 0 || listen(listen_fd_, 1) != 0 || pipe2(wake_, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "loopback listener: " << strerror(errno);
+      port_ = 0;
+      return;
+    }
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LoggedInServer() {
+    if (thread_.joinable()) {
+      const char stop = 0;
+      while (write(wake_[1], &stop, 1) < 0 && errno == EINTR) {
+      }
+      thread_.join();
+    }
+    for (int fd : {listen_fd_, wake_[0], wake_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  LoggedInServer(const LoggedInServer&) = delete;
+  LoggedInServer& operator=(const LoggedInServer&) = delete;
+
+  int port() const { return port_; }
+  int Cancels() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return cancels_;
+  }
+
+ private:
+  static constexpr uint16_t kSpid = 51;
+  static constexpr std::chrono::seconds kWaitFor{8};
+
+  // One TDS packet of the server: type 4 (tabular result), last of its
+  // message.
+  static std::string Packet(const std::string& payload) {
+    const size_t length = 8 + payload.size();
+    std::string p = {'\x04', '\x01', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF),
+                     static_cast<char>(kSpid >> 8), static_cast<char>(kSpid & 0xFF), '\x01', '\x00'};
+    return p + payload;
+  }
+  // DONE with `status`, no command, the row count (TDS 7.2 and later).
+  static std::string Done(uint16_t status, uint64_t rows = 0) {
+    std::string t = {'\xFD', static_cast<char>(status & 0xFF), static_cast<char>(status >> 8), '\x00', '\x00'};
+    for (int i = 0; i < 8; ++i) t.push_back(static_cast<char>((rows >> (8 * i)) & 0xFF));
+    return t;
+  }
+  static std::string PreloginReply() {
+    // VERSION, ENCRYPTION (not supported), INSTOPT, MARS; then their values.
+    const char table[] = {'\x00', 0, 21, 0, 6, '\x01', 0, 27, 0, 1, '\x02', 0, 28, 0, 1, '\x04', 0, 29, 0, 1, '\xFF'};
+    std::string payload(table, sizeof table);
+    payload += std::string("\x10\x00\x07\xD0\x00\x00", 6);  // 16.0.2000
+    payload += std::string("\x02\x00\x00", 3);              // ENCRYPT_NOT_SUP, no instance, no MARS
+    return Packet(payload);
+  }
+  static std::string LoginReply() {
+    const std::string name = "Loopback";
+    std::string token = {'\xAD', 0, 0, '\x01', '\x74', '\x00', '\x00', '\x04', static_cast<char>(name.size())};
+    for (char c : name) token += std::string{c, '\x00'};
+    token += std::string("\x10\x00\x07\xD0", 4);
+    const size_t length = token.size() - 3;
+    token[1] = static_cast<char>(length & 0xFF);
+    token[2] = static_cast<char>(length >> 8);
+    return Packet(token + Done(0, kSpid));
+  }
+  // Whether a batch's UCS-2 text names WAITFOR.
+  static bool WaitsFor(const std::string& batch) {
+    std::string wide;
+    for (char c : std::string("WAITFOR")) wide += std::string{c, '\x00'};
+    return batch.find(wide) != std::string::npos;
+  }
+
+  void Serve() {
+    int client = -1;
+    std::string in;
+    std::optional<steady_clock::time_point> answer_at;  // a WAITFOR batch's answer
+    for (;;) {
+      std::vector<pollfd> fds = {{wake_[0], POLLIN, 0}, {client >= 0 ? client : listen_fd_, POLLIN, 0}};
+      int wait_ms = -1;
+      if (answer_at) {
+        wait_ms = static_cast<int>(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(*answer_at - steady_clock::now()).count()));
+      }
+      if (poll(fds.data(), fds.size(), wait_ms) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (fds[0].revents != 0) break;
+      if (answer_at && steady_clock::now() >= *answer_at) {
+        answer_at.reset();
+        const std::string done = Packet(Done(0));
+        send(client, done.data(), done.size(), MSG_NOSIGNAL);
+      }
+      if (fds[1].revents == 0) continue;
+      if (client < 0) {
+        client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        continue;
+      }
+      char buf[8192];
+      const ssize_t n = recv(client, buf, sizeof buf, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        close(client);
+        client = -1;
+        in.clear();
+        continue;
+      }
+      in.append(buf, static_cast<size_t>(n));
+      for (size_t length; (length = TdsPacketLength(in)) >= 8 && in.size() >= length;) {
+        const std::string packet = in.substr(0, length);
+        in.erase(0, length);
+        std::string reply;
+        switch (static_cast<uint8_t>(packet[0])) {
+          case kPreloginPacket: reply = PreloginReply(); break;
+          case 0x10: reply = LoginReply(); break;   // LOGIN7
+          case 0x01:                                 // SQL batch
+            if (WaitsFor(packet)) answer_at = steady_clock::now() + kWaitFor;
+            else reply = Packet(Done(0));
+            break;
+          case 0x06: {                               // ATTENTION
+            std::lock_guard<std::mutex> lock(mu_);
+            ++cancels_;
+            answer_at.reset();
+            reply = Packet(Done(0x0020));
+            break;
+          }
+          default: break;
+        }
+        if (!reply.empty()) send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      }
+    }
+    if (client >= 0) close(client);
+  }
+
+  int listen_fd_ = -1;
+  int wake_[2] = {-1, -1};
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mu_;
+  int cancels_ = 0;
+};
+
 // ---- the connect attempts -------------------------------------------------
 
 // One of the data module's connections.
@@ -458,6 +612,37 @@ TEST_F(FreeTdsConnect, PreloginRequiresEncryptionOnlyForTheCloudHost) {
       EXPECT_NE(value, kEncryptReq);
     }
   }
+}
+
+
+// A statement that runs past the statement timeout (1 second here) is ended
+// by the driver: it cancels the statement, the failure names the setting
+// and is one of the moment (the row waits for the next tick), and the
+// connection goes on.
+TEST_F(FreeTdsConnect, AStatementPastTheQueryTimeoutIsEndedAndTheConnectionGoesOn) {
+  LoggedInServer server;
+  ASSERT_NE(server.port(), 0);
+  DbSettings settings{"", LoopbackHost(server.port()), kDatabase, kUser, kPassword, "", false};
+  settings.query_timeout_s = 1;
+  OdbcConnection conn(settings, clock_);
+  const Status opened = conn.Open();
+  ASSERT_TRUE(opened.ok()) << opened.message();
+  ASSERT_TRUE(conn.Execute("SET NOCOUNT ON").ok());
+
+  const auto start = steady_clock::now();
+  const Status s = conn.Execute("WAITFOR DELAY '00:00:08'");
+  const double seconds = std::chrono::duration<double>(steady_clock::now() - start).count();
+  ASSERT_FALSE(s.ok());
+  EXPECT_TRUE(s.transient());
+  EXPECT_EQ(s.message().rfind("The statement was ended after 1 seconds (Database/QueryTimeout): [HYT00] ", 0), 0u)
+      << s.message();
+  EXPECT_GE(seconds, 0.9);
+  EXPECT_LT(seconds, kPromptFailure);
+  EXPECT_EQ(server.Cancels(), 1);
+
+  const Status after = conn.Execute("SET NOCOUNT ON");
+  EXPECT_TRUE(after.ok()) << after.message();
+  EXPECT_TRUE(conn.IsOpen());
 }
 
 }  // namespace

@@ -9,13 +9,17 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #include <aclapi.h>
 #undef GetComputerName  // windows.h's name for GetComputerNameA
+#else
+#include <unistd.h>
 #endif
 
+#include "app/core/service_link.h"
 #include "db/sqlite_connection.h"
 #include "support/test_support.h"
 
@@ -192,6 +196,128 @@ TEST(Platform, PrivateFilesAreTheRunningAccountsAlone) {
   EXPECT_FALSE(platform::WriteOwnerOnlyFile("NUL", "x"));
   EXPECT_FALSE(platform::EnsurePrivateFolder(written)) << "a file is no folder";
   if (!kept) std::printf("This system keeps no access lists of files: they were not checked.\n");
+}
+#endif
+
+
+// ---- The service managers.
+
+#ifdef _WIN32
+// Whether the tests run under Wine (its ntdll tells its version).
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+#endif
+
+// The service is registered with its recovery (a restart 30 seconds after
+// each failure, a stop with an error counted as one, the failures counted
+// afresh after a day, a delayed start), which the service manager gives
+// back, and removed. Wine's service manager (8.0) takes the service, refuses
+// the delayed start and the error-stop flag, and keeps no failure actions
+// to give back: there the install must still succeed and name what was
+// refused, and the read-back is checked only once Wine keeps them.
+TEST(Platform, ServiceIsInstalledWithItsRecoveryAndRemoved) {
+  const std::string name = "BranchServerRecoveryTest" + std::to_string(platform::ProcessId());
+  std::string why, warning;
+  platform::ServiceRecovery got;
+#ifdef _WIN32
+  ASSERT_TRUE(platform::InstallService(name, "Branch server recovery test",
+                                       "\"C:\\BranchServer\\branch-server.exe\" --service", &why, &warning))
+      << why;
+  const bool read = platform::QueryServiceRecovery(name, &got, &why);
+  if (UnderWine()) {
+    EXPECT_NE(warning.find("the delayed start"), std::string::npos) << warning;
+    if (!read) std::printf("Wine's service manager keeps no recovery (%s): not read back.\n", why.c_str());
+  } else {
+    EXPECT_EQ(warning, "");
+    EXPECT_TRUE(read) << why;
+  }
+  if (read) {
+    EXPECT_EQ(got.restart_after_s, (std::vector<int>{30, 30, 30}));
+    EXPECT_EQ(got.reset_after_s, 86400);
+    EXPECT_TRUE(got.on_error_exit);
+    EXPECT_TRUE(got.delayed_start);
+    EXPECT_EQ(got, platform::ServiceRecovery{});
+  }
+  ASSERT_TRUE(platform::RemoveService(name, &why)) << why;
+  EXPECT_FALSE(platform::QueryServiceRecovery(name, &got, &why)) << "removed";
+  EXPECT_FALSE(platform::RemoveService(name, &why)) << "removed";
+#else
+  EXPECT_FALSE(platform::InstallService(name, "x", "/bin/true", &why, &warning));
+  EXPECT_EQ(why, "services of the Windows service manager exist on Windows only");
+  why.clear();
+  EXPECT_FALSE(platform::QueryServiceRecovery(name, &got, &why));
+  EXPECT_EQ(why, "services of the Windows service manager exist on Windows only");
+#endif
+}
+
+#ifndef _WIN32
+using test::NotifySocket;
+using test::ScopedEnv;
+
+// Each notification is one datagram on the socket systemd names, a path or
+// an abstract name; the program's link sends READY=1, WATCHDOG=1 (by the
+// interval in WATCHDOG_USEC), STATUS= and STOPPING=1 that way.
+TEST(Platform, NotificationsReachTheServiceManagersSocket) {
+  test::TempDir dir;
+  const ScopedEnv usec("WATCHDOG_USEC", "20000000");
+  const ScopedEnv pid("WATCHDOG_PID", nullptr);
+  for (const std::string& name : {dir.File("notify"), "@branch-server-test-" + std::to_string(::getpid())}) {
+    SCOPED_TRACE(name);
+    NotifySocket socket(name);
+    EXPECT_TRUE(platform::NotifyServiceManager("READY=1"));
+    EXPECT_TRUE(platform::NotifyServiceManager("WATCHDOG=1"));
+    EXPECT_EQ(socket.Received(), (std::vector<std::string>{"READY=1", "WATCHDOG=1"}));
+
+    ManualClock clock(LocalDateTime{2024, 5, 31, 14, 2, 11});
+    ServiceLink link(clock);
+    EXPECT_EQ(link.watchdog_ms(), 20000);
+    link.Ready();
+    link.Alive();  // just ready: not yet
+    clock.Advance(5);
+    link.Alive();
+    link.Status("Last tick 14:02:16: 31 trigger row(s) read at HQ");
+    link.Stopping();
+    EXPECT_EQ(socket.Received(), (std::vector<std::string>{"READY=1", "WATCHDOG=1",
+                                                           "STATUS=Last tick 14:02:16: 31 trigger row(s) read at HQ",
+                                                           "STOPPING=1"}));
+  }
+  // Nobody listening: nothing goes, and nothing fails.
+  EXPECT_FALSE(platform::NotifyServiceManager("READY=1"));
+  {
+    const ScopedEnv gone("NOTIFY_SOCKET", dir.File("nobody-listens").c_str());
+    EXPECT_FALSE(platform::NotifyServiceManager("READY=1"));
+  }
+  {
+    const ScopedEnv relative("NOTIFY_SOCKET", "notify");
+    EXPECT_FALSE(platform::NotifyServiceManager("READY=1"));
+  }
+}
+
+TEST(Platform, WatchdogIntervalIsTheServiceManagersForThisProcess) {
+  const std::string own = std::to_string(::getpid());
+  struct Case {
+    const char* usec;
+    const char* pid;
+    int64_t ms;
+  } cases[] = {
+      {nullptr, nullptr, 0},         {"900000000", nullptr, 900000}, {"900000000", own.c_str(), 900000},
+      {"900000000", "1", 0},  // another process's watchdog
+      {"", nullptr, 0},              {"0", nullptr, 0},              {"15min", nullptr, 0},
+      {"-5", nullptr, 0},            {"400", nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.usec ? c.usec : "(unset)") + " / " + (c.pid ? c.pid : "(unset)"));
+    const ScopedEnv usec("WATCHDOG_USEC", c.usec);
+    const ScopedEnv pid("WATCHDOG_PID", c.pid);
+    EXPECT_EQ(platform::ServiceWatchdogMs(), c.ms);
+  }
+}
+#else
+TEST(Platform, NoServiceManagerNotificationsOnWindows) {
+  EXPECT_FALSE(platform::NotifyServiceManager("READY=1"));
+  EXPECT_EQ(platform::ServiceWatchdogMs(), 0);
 }
 #endif
 

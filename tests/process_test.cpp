@@ -8,6 +8,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +156,48 @@ TEST_F(ProcessTest, AServerFindingTheBranchTakenNamesTheHolderAndTouchesNothing)
   const std::string log = dir_.File("after.log");
   const Outcome r = Finish(Start(Once(), log), log);
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+
+// Under systemd (a unit of Type=notify with a watchdog): the running server
+// says it is ready once start-up succeeded, feeds the watchdog at least every
+// half of its interval while it waits for its timers, gives a status line,
+// and on SIGTERM says it is stopping and ends with 0.
+TEST_F(ProcessTest, UnderSystemdTheServerIsReadyFedAndStopsOnSigterm) {
+  hq_->Close();
+  branch_->Close();
+  test::NotifySocket notify("@branch-server-process-test-" + std::to_string(getpid()));
+  const test::ScopedEnv usec("WATCHDOG_USEC", "2000000");  // 2 seconds: fed at least every second
+  const test::ScopedEnv pid_of("WATCHDOG_PID", nullptr);
+  const std::string log = dir_.File("notify.log");
+  const pid_t pid = Start({"--headless", "--settings", suite_ + "/branch-server.ini", "01", "001"}, log);
+  ASSERT_GT(pid, 0);
+  std::vector<std::string> got;
+  auto has = [&](const std::string& what) { return std::find(got.begin(), got.end(), what) != got.end(); };
+  auto count = [&](const std::string& what) { return std::count(got.begin(), got.end(), what); };
+  // Ready, then four seconds of feeding (two of the watchdog's intervals).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::chrono::steady_clock::time_point ready_at{};
+  while (std::chrono::steady_clock::now() < until) {
+    for (std::string& d : notify.Received(200)) got.push_back(std::move(d));
+    if (ready_at == std::chrono::steady_clock::time_point{} && has("READY=1")) ready_at = std::chrono::steady_clock::now();
+    if (ready_at != std::chrono::steady_clock::time_point{} &&
+        std::chrono::steady_clock::now() - ready_at > std::chrono::seconds(4)) {
+      break;
+    }
+  }
+  ASSERT_TRUE(has("READY=1")) << test::ReadFile(log);
+  EXPECT_GE(count("WATCHDOG=1"), 4);
+  EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const std::string& d) { return d.rfind("STATUS=Last tick ", 0) == 0; }));
+  EXPECT_FALSE(has("STOPPING=1"));
+  kill(pid, SIGTERM);
+  const Outcome r = Finish(pid, log);
+  for (std::string& d : notify.Received()) got.push_back(std::move(d));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(has("STOPPING=1"));
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0], "READY=1");
+  EXPECT_EQ(got[1], "STATUS=Started: company 01, branch 001");
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "handlers/registry.h"
 #include "handlers/stock/sys_stk_calc_combo_perc.h"
 #include "handlers/stock/sys_stk_calc_kit_costs.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 #include "support/tsql_golden.h"
+#include "triggers/heartbeat.h"
 #include "triggers/sys_control.h"
 
 namespace bs {
@@ -85,7 +87,9 @@ void RunDispatch(test::SuiteFixture& f) {
   Context& ctx = *f.ctx;
   f.OpenBranchAndHq();
   sg_SetTodayAndPeriod(ctx);
-  sc_ReadTriggers(ctx, RuleTable());
+  StartHeartbeatTick(ctx);
+  if (const Status s = sc_ReadTriggers(ctx, RuleTable()); !s.ok()) ctx.TickError = s.message();
+  WriteHeartbeat(ctx);
   ctx.data.CloseALLDatabases(ctx, "N");
 }
 
@@ -132,18 +136,6 @@ void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* 
   ctx.data.CloseALLDatabases(ctx, "N");
 }
 
-// Whether `text` matches `pattern`, where each "*" stands for any text.
-bool Matches(std::string_view pattern, std::string_view text) {
-  const size_t star = pattern.find('*');
-  if (star == std::string_view::npos) return pattern == text;
-  if (text.substr(0, star) != pattern.substr(0, star)) return false;
-  const std::string_view rest = pattern.substr(star + 1);
-  for (size_t at = star; at <= text.size(); ++at) {
-    if (Matches(rest, text.substr(at))) return true;
-  }
-  return false;
-}
-
 // Whether the output `got` matches the expected lines: each line as Matches
 // takes it, a line "..." for any number of lines, and "<blank>" for an empty
 // line (a blank line ends the record).
@@ -157,7 +149,7 @@ bool LinesMatch(const std::vector<std::string>& want, const std::vector<std::str
     return false;
   }
   const std::string line = want[w] == "<blank>" ? std::string() : Unescape(want[w]);
-  return g < got.size() && Matches(line, got[g]) && LinesMatch(want, got, w + 1, g + 1);
+  return g < got.size() && test::Matches(line, got[g]) && LinesMatch(want, got, w + 1, g + 1);
 }
 
 // The words of a `program` record: blanks separate them, double quotes keep
@@ -349,6 +341,16 @@ TEST_P(ScenarioTest, Run) {
       for (const std::string& g : got) shown += "\n  " + g;
       EXPECT_EQ("exit " + std::to_string(code), Trim(expected[0])) << "output:" << shown;
       EXPECT_TRUE(LinesMatch({expected.begin() + 1, expected.end()}, got)) << "output:" << shown;
+    } else if (line.rfind("file ", 0) == 0) {
+      // A file of the suite's folder for a program record to read.
+      const std::string name = Trim(line.substr(5));
+      ASSERT_FALSE(name.empty() || name.find_first_of("/\\") != std::string::npos) << "file <name>, no folder";
+      std::string text;
+      for (const std::string& l : block()) text += l + "\n";
+      for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + f.suite.folder.size())) {
+        text.replace(at, 5, f.suite.folder);
+      }
+      ASSERT_TRUE(platform::WriteOwnerOnlyFile(f.suite.Path(name), text)) << f.suite.Path(name);
     } else if (line.rfind("outcome ", 0) == 0) {
       ASSERT_TRUE(costing.ran) << "outcome before run kit / run combo";
       const std::string rest = line.substr(8);

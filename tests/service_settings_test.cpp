@@ -112,7 +112,8 @@ TEST_F(ServiceSettingsTest, MissingRowsShowTheirBoxesOrLeaveThePinSettingsEmpty)
     EXPECT_FALSE(GetServiceSettings(*ctx, "01", "002"));
     EXPECT_EQ(ui.boxes, std::vector<std::string>{
                             "[VBIS000-GetServiceSettings] Branch Settings NOT FOUND on vcServices\r Company : 01 - "
-                            "Branch: 002"});
+                            "Branch: 002\rThe common database needs a vcServices row with Suite = 'CORVANE', SvrName = "
+                            "'BRSVR', DefCO = '01' and DefBranch = '002' (or give the codes of an existing row)."});
   }
   {
     SCOPED_TRACE("no PIN sub-database for the branch: start-up goes on");
@@ -128,7 +129,10 @@ TEST_F(ServiceSettingsTest, MissingRowsShowTheirBoxesOrLeaveThePinSettingsEmpty)
     Exec("common", "UPDATE vcSettings SET [DBDBase] = 'elsewhere.db' WHERE [DBDBase] = 'hq.db'");
     EXPECT_FALSE(GetServiceSettings(*ctx, "01", "001"));
     EXPECT_EQ(ui.boxes,
-              std::vector<std::string>{"[VBIS000-GetServiceSettings] HQ Remote Settings NOT FOUND Common vcSettngs"});
+              std::vector<std::string>{"[VBIS000-GetServiceSettings] HQ Remote Settings NOT FOUND Common vcSettngs\r"
+                                       "vcServices.RemDBDBase names the database 'hq.db', which no vcSettings row "
+                                       "holds in DBDBase: correct vcServices.RemDBDBase or add a vcSettings row with "
+                                       "DBDBase = 'hq.db'."});
   }
   {
     SCOPED_TRACE("no registry row for the branch database");
@@ -136,7 +140,10 @@ TEST_F(ServiceSettingsTest, MissingRowsShowTheirBoxesOrLeaveThePinSettingsEmpty)
     Exec("common", "DELETE FROM vcSettings WHERE [DBDBase] = 'branch.db'");
     EXPECT_FALSE(GetServiceSettings(*ctx, "01", "001"));
     EXPECT_EQ(ui.boxes,
-              std::vector<std::string>{"[VBIS000-GetServiceSettings] Database Settings NOT FOUND for : branch.db"});
+              std::vector<std::string>{"[VBIS000-GetServiceSettings] Database Settings NOT FOUND for : branch.db\r"
+                                       "vcServices.LocDBDBase names the database 'branch.db', which no vcSettings row "
+                                       "holds in DBDBase: correct vcServices.LocDBDBase or add a vcSettings row with "
+                                       "DBDBase = 'branch.db'."});
   }
 }
 

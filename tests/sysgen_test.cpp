@@ -8,6 +8,7 @@
 
 #include "app/core/local_settings.h"
 #include "db/odbc_connection.h"
+#include "db/sqlite_connection.h"
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "support/test_support.h"
@@ -115,8 +116,12 @@ TEST_F(SysGenTest, FailedConnectionNamesTheDatabaseAndMasksThePassword) {
         "DataUMod.Connect_Branch_Corvane - Failed to connect to database [missing/nowhere.db]. Reason: ";
     EXPECT_EQ(s.message().rfind(prefix, 0), 0u) << s.message();
     EXPECT_GT(s.message().size(), prefix.size());  // the driver's message follows
-    EXPECT_EQ(c().ErrorList, std::vector<std::string>{"Provider Name=SQL Server;Server=host1;Database=missing/nowhere.db;"
-                                                      "User ID=sa;Password=*****;Login Prompt=False;"});
+    // A server's connection string through ODBC; the embedded engine's file by its path.
+    EXPECT_EQ(c().ErrorList,
+              std::vector<std::string>{IsEmbeddedConnector(engine)
+                                           ? "Database file: " + ResolvePath(dir.path(), "missing/nowhere.db")
+                                           : std::string("Provider Name=SQL Server;Server=host1;Database=missing/"
+                                                         "nowhere.db;User ID=sa;Password=*****;Login Prompt=False;")});
     EXPECT_TRUE(ui.Logged("Connecting to Branch CORVANE Database: [host1] missing/nowhere.db..."));
     EXPECT_FALSE(ui.Logged("Connected to : [host1] missing/nowhere.db..."));
   }

@@ -24,6 +24,10 @@ struct ShareSettings {
 // (triggers/trigger_journal.h); learnt at start-up or at the first row.
 enum class JournalState { kUnknown, kPresent, kAbsent };
 
+// Whether HQ takes the servers' heartbeat (triggers/heartbeat.h); learnt at
+// the first heartbeat of the run.
+enum class HeartbeatState { kUnknown, kPresent, kAbsent };
+
 struct DispatchState {
   TriggerRow trig;
   ShareSettings share;
@@ -49,6 +53,11 @@ struct DispatchState {
   // it starts and once when it ends.
   std::string Outage;
   int64_t OutageSince = 0;  // when it started (the clock's serial seconds)
+  HeartbeatState heartbeat = HeartbeatState::kUnknown;
+  bool HeartbeatSent = false;  // this tick's heartbeat has gone to HQ
+  // The tick's last error for the heartbeat: a row that did not succeed, a
+  // poll or dispatch that failed; empty when none.
+  std::string TickError;
 };
 
 // Values handed to the offline-till fan-out.

@@ -8,6 +8,7 @@
 #include "db/text.h"
 #include "db/transaction.h"
 #include "triggers/trigger_journal.h"
+#include "triggers/heartbeat.h"
 #include "triggers/trigger_status.h"
 #include "triggers/vc_write_trigger.h"
 
@@ -243,6 +244,10 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   // would tell that its work is done.
   auto report = [&](const StatusWrite& w, bool journaled, std::string first_write = "") -> Status {
     const int64_t now = ctx.clock.TickMs();
+    if (w.Status != "9") {
+      ctx.TickError = "[" + ctx.trig.TxTp + "] row " + std::to_string(ctx.trig.RecID) + " ended with status " +
+                      w.Status + ": " + w.ReturnMsg;
+    }
     group.Add({ctx.trig, w, std::move(first_write), journaled}, now);
     if (journaled && group.size() < kStatusGroupRows && now - group.since_ms() < kStatusGroupMs) return Status::OK();
     return send();
@@ -348,10 +353,13 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
     return Status::OK();
   };
   Status s = rows_done();
+  if (!s.ok()) ctx.TickError = s.message();
   // What waits goes to HQ whatever ended the rows: a failure of the branch
-  // is none of HQ's.
+  // is none of HQ's. The tick's heartbeat goes with it.
   if (!group.empty()) {
+    group.SetTail(HeartbeatWithStatuses(ctx));
     const Status sent = send();
+    if (!group.tail_sent()) HeartbeatNotSent(ctx);
     if (s.ok()) s = sent;
   }
   flush_mark();
@@ -370,6 +378,7 @@ Status sc_ReadTriggers(Context& ctx, const std::vector<Rule>& rules) {
   if (!s.ok()) {
     sg_WriteLog(ctx, failure + s.message());
     ctx.ErrorList.push_back(failure + s.message());
+    ctx.TickError = failure + s.message();
     return Status::OK();
   }
   const size_t n = q.RecordCount();

@@ -43,6 +43,9 @@ void StatusGroup::Add(Entry e, int64_t now_ms) {
 Status StatusGroup::Flush(Context& ctx, std::vector<TriggerRow>* reported) {
   std::vector<Entry> entries;
   entries.swap(entries_);
+  std::string tail;
+  tail.swap(tail_);
+  tail_sent_ = false;
   if (entries.empty()) return Status::OK();
   std::string batch;
   for (const Entry& e : entries) {
@@ -50,8 +53,10 @@ Status StatusGroup::Flush(Context& ctx, std::vector<TriggerRow>* reported) {
       if (!sql.empty()) batch += (batch.empty() ? "" : " ;\r\n") + sql;
     }
   }
+  if (!tail.empty()) batch += " ;\r\n" + tail;
   Status s = WriteOnHq(ctx, batch);
   if (s.ok()) {
+    tail_sent_ = !tail.empty();
     for (const Entry& e : entries) {
       if (e.journaled) reported->push_back(e.row);
     }

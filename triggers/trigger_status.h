@@ -50,6 +50,11 @@ class StatusGroup {
   // When the first entry waiting was added, on the clock's timer count.
   int64_t since_ms() const { return since_ms_; }
   void Add(Entry e, int64_t now_ms);
+  // A statement sent after the entries at the next Flush, in their
+  // transaction (the heartbeat). When HQ refuses the entries sent together it
+  // is dropped (the rows then go one by one): tail_sent() tells.
+  void SetTail(std::string sql) { tail_ = std::move(sql); }
+  bool tail_sent() const { return tail_sent_; }
 
   // Writes every entry to HQ in one transaction, one command. When HQ refuses
   // that command for what a row holds (no failure of the moment), the rows go
@@ -63,6 +68,8 @@ class StatusGroup {
 
  private:
   std::vector<Entry> entries_;
+  std::string tail_;
+  bool tail_sent_ = false;
   int64_t since_ms_ = 0;
 };
 

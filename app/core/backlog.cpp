@@ -1,8 +1,7 @@
 #include "app/core/backlog.h"
 
-#include <cstdio>
-
 #include "app/core/health.h"
+#include "app/core/report_text.h"
 #include "db/rowset.h"
 #include "db/text.h"
 #include "handlers/common/handler_steps.h"
@@ -31,46 +30,6 @@ Status ReadLastFailures(Context& ctx, size_t n, Backlog* out) {
                              Trim(rows.At(r, "ProcessDate").AsText() + " " + rows.At(r, "ProcessTime").AsText())});
   }
   return Status::OK();
-}
-
-// A text of HQ's in the report: on one line, and unable to drive a
-// terminal (controls and bytes that are no UTF-8 shown as \xNN).
-std::string Shown(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-  }
-  return PrintableText(text);
-}
-
-// `s` shown and padded with blanks to `width` bytes.
-std::string Padded(const std::string& s, size_t width) {
-  std::string t = Shown(s);
-  if (t.size() < width) t.append(width - t.size(), ' ');
-  return t;
-}
-
-std::string Json(std::string_view text) {
-  // Always valid JSON (RFC 8259): bytes that are no UTF-8 become U+FFFD.
-  const std::string s = ValidUtf8(text);
-  std::string out = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/core/config_check.h"
 #include "app/core/demo_suite.h"
+#include "app/core/health.h"
+#include "app/core/health_check.h"
+#include "app/core/fleet.h"
 #include "app/core/local_settings.h"
+#include "app/core/requeue.h"
 #include "app/core/service_settings.h"
 #include "app/core/status_command.h"
 #include "app/core/vbis000.h"
@@ -67,14 +72,43 @@ int InstallService(const MachineIdentity& m, const std::string& name, const std:
     }
     command += (command.empty() ? "" : " ") + argument;
   }
-  std::string why;
-  if (!platform::InstallService(name, "CORVANE Branch Server " + codes[0] + " " + codes[1], command, &why)) {
+  std::string why, warning;
+  if (!platform::InstallService(name, "CORVANE Branch Server " + codes[0] + " " + codes[1], command, &why, &warning)) {
     err << "Cannot install the service " << name << ": " << why << "\n";
     return 1;
   }
-  out << "Service " << name << " installed; it starts at boot, or now with: sc start " << name << "\n"
+  out << "Service " << name << " installed; it starts at boot (delayed), or now with: sc start " << name << "\n"
+      << "After a failure the service manager restarts it in 30 seconds.\n"
       << "Its log: " << FolderOf(full_settings) << platform::Separator() << kServiceLogFile << "\n";
+  if (!warning.empty()) {
+    err << "WARNING: " << warning << "; the same by hand: sc failure " << name
+        << " reset= 86400 actions= restart/30000/restart/30000/restart/30000, sc failureflag " << name
+        << " 1, sc config " << name << " start= delayed-auto\n";
+  }
   return 0;
+}
+
+// The health check's thresholds from --max-age, --max-failures and --since;
+// false, with the reason on `err`, when one does not parse.
+bool ThresholdsOf(const CommandLine& cl, HealthThresholds* t, std::ostream& err) {
+  if (!cl.max_age.empty() && !ParseThreshold(cl.max_age, &t->warn_age_min, &t->crit_age_min)) {
+    err << "--max-age takes minutes: WARNING or WARNING,CRITICAL (for example 30,120), not " << cl.max_age << "\n";
+    return false;
+  }
+  if (!cl.max_failures.empty() && !ParseThreshold(cl.max_failures, &t->warn_failures, &t->crit_failures)) {
+    err << "--max-failures takes rows: WARNING or WARNING,CRITICAL (for example 1,10), not " << cl.max_failures
+        << "\n";
+    return false;
+  }
+  if (!cl.since.empty()) {
+    int64_t hours = 0, unused = 0;
+    if (!ParseThreshold(cl.since, &hours, &unused) || cl.since.find(',') != std::string::npos || hours < 1) {
+      err << "--since takes a whole number of hours with --check, not " << cl.since << "\n";
+      return false;
+    }
+    t->since_hours = hours;
+  }
+  return true;
 }
 
 }  // namespace
@@ -96,7 +130,37 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
   app.add_flag("--status", cl->status,
                "Print the branch's trigger queue (pending rows by type, the last day's outcomes, the last failures) "
                "and end");
-  app.add_flag("--json", cl->json, "With --status: print it as one JSON object");
+  app.add_flag("--json", cl->json, "With --status or --fleet: print it as one JSON object");
+  app.add_flag("--check", cl->check,
+               "Print the branch's health as one line for a monitoring system (pending rows, the oldest one's age, "
+               "failures, the last tick) and end with its verdict: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN");
+  app.add_option("--max-age", cl->max_age,
+                 "With --check or --fleet: minutes the oldest pending row or the last tick may reach before a "
+                 "WARNING[,CRITICAL] (default 30,120)");
+  app.add_option("--max-failures", cl->max_failures,
+                 "With --check or --fleet: failed rows within the window that make a WARNING[,CRITICAL] (default "
+                 "1,10)");
+  // The fleet report and the re-queueing of failed rows at HQ.
+  CLI::Option* fleet = app.add_flag(
+      "--fleet", cl->fleet,
+      "Print every branch server of the company (CO) as HQ sees it: backlog, failures, last heartbeat and verdict, "
+      "and end; the exit code is the worst verdict (0 OK, 1 WARNING, 2 CRITICAL; 3 when HQ cannot be read)");
+  app.add_option("--html", cl->html, "With --fleet: write the report as one HTML page to this file")
+      ->needs(fleet)
+      ->excludes(app.get_option("--json"));
+  CLI::Option* requeue = app.add_flag(
+      "--requeue", cl->requeue, "Set failed rows of the branch back to pending at HQ: --requeue RECID... CO BRANCH");
+  CLI::Option* requeue_failed =
+      app.add_flag("--requeue-failed", cl->requeue_failed,
+                   "Set every failed row of the branch (CO BRANCH) back to pending at HQ")
+          ->excludes(requeue);
+  app.add_option("--type", cl->requeue_type, "With --requeue-failed: only the rows of this trigger type (TxTp)")
+      ->needs(requeue_failed);
+  app.add_option("--since", cl->since,
+                 "With --requeue-failed: only the rows processed on or after this day (yyyy/mm/dd); with --check: "
+                 "the failures of this many hours (default 24)");
+  app.add_flag("--dry-run", cl->dry_run,
+               "With --requeue or --requeue-failed: list the rows that would be re-queued and change nothing");
   app.add_flag("--service", cl->service,
                "Run as a Windows service (started by the service manager): headless, the log appended to " +
                    std::string(kServiceLogFile) + " beside the settings file");
@@ -104,6 +168,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
                "Register a Windows service that runs this program for the codes and settings file given, then end");
   app.add_flag("--remove-service", cl->remove_service, "Stop and remove the Windows service, then end");
   app.add_option("--service-name", cl->service_name, "Name of the Windows service (default BranchServer)");
+  app.add_flag("--version", cl->version, "Print the program's name and version and end");
+  app.add_flag("--check-config", cl->check_config,
+               "Check the settings file, the service row of the codes and every database it names (exit 0 when all "
+               "is well, 1 otherwise) and end; nothing is written");
   // An option the program does not know is refused with the usage text (a
   // mistyped --once must not start an endless run); arguments after the two
   // codes are taken by `codes` and ignored.
@@ -115,7 +183,8 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
     // Help asked for ends with 0; a usage error with 2 (3, UNKNOWN, for a
     // monitoring system's health check).
     if (app.exit(e, out, err) == 0) return 0;
-    return std::find(args.begin(), args.end(), "--check") != args.end() ? 3 : 2;
+    const auto named = [&](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+    return named("--check") || named("--fleet") ? 3 : 2;
   }
   if (cl->once) cl->headless = true;
   return std::nullopt;
@@ -129,6 +198,10 @@ std::string SettingsPath(const CommandLine& cl, const MachineIdentity& machine) 
 
 std::optional<int> RunCommand(const CommandLine& cl, const Clock& clock, const MachineIdentity& machine,
                               std::ostream& out, std::ostream& err) {
+  if (cl.version) {
+    out << "branch-server " << sg_GetProgramVersion() << "\n";
+    return 0;
+  }
   if (!cl.demo_dir.empty()) return CreateDemo(cl.demo_dir, clock, machine, out, err);
   if (cl.remove_service) {
     std::string why;
@@ -145,6 +218,34 @@ std::optional<int> RunCommand(const CommandLine& cl, const Clock& clock, const M
   config.trace_sql = cl.trace_sql;
   if (cl.install_service) return InstallService(machine, cl.service_name, config.settings_path, cl.codes, out, err);
   if (cl.status) return RunStatus(clock, config, cl.codes, cl.json, out, err);
+  if (cl.check) {
+    HealthThresholds t;
+    if (!ThresholdsOf(cl, &t, err)) return static_cast<int>(Verdict::kUnknown);
+    return RunCheck(clock, config, cl.codes, t, out, err);
+  }
+  if (cl.fleet) {
+    // The failures are those of the last 24 hours; the thresholds may change.
+    HealthThresholds t;
+    if (!cl.since.empty()) {
+      err << "--since goes with --check or --requeue-failed; the fleet report counts the last 24 hours.\n";
+      return static_cast<int>(Verdict::kUnknown);
+    }
+    if (!ThresholdsOf(cl, &t, err)) return static_cast<int>(Verdict::kUnknown);
+    return RunFleet(clock, config, cl.codes, cl.json, cl.html, t, out, err);
+  }
+  if (cl.requeue || cl.requeue_failed) {
+    return RunRequeue(clock, config, cl.codes,
+                      RequeueRequest{cl.requeue_failed, cl.requeue_type, cl.since, cl.dry_run}, out, err);
+  }
+  if (cl.check_config) return RunConfigCheck(clock, config, cl.codes, out, err);
+  if (!cl.since.empty() || !cl.max_age.empty() || !cl.max_failures.empty()) {
+    err << "--since goes with --check or --requeue-failed; --max-age and --max-failures with --check.\n";
+    return 2;
+  }
+  if (cl.dry_run) {
+    err << "--dry-run goes with --requeue or --requeue-failed.\n";
+    return 2;
+  }
   return std::nullopt;
 }
 

@@ -23,8 +23,23 @@ struct CommandLine {
   bool headless = false, once = false;
   std::string demo_dir;
   bool status = false, json = false;
+  // --check [--max-age W[,C]] [--max-failures W[,C]] [--since HOURS] CO
+  // BRANCH (app/core/health_check.h); --since is shared with
+  // --requeue-failed, where it is a day.
+  bool check = false;
+  std::string max_age, max_failures;
+  // --fleet [--json | --html FILE] CO (app/core/fleet.h).
+  bool fleet = false;
+  std::string html;
+  // --requeue RECID... CO BRANCH and --requeue-failed [--type TXTP] [--since
+  // yyyy/mm/dd] CO BRANCH, with or without --dry-run (app/core/requeue.h).
+  bool requeue = false, requeue_failed = false, dry_run = false;
+  std::string requeue_type;
+  std::string since;  // --since: hours with --check, a day with --requeue-failed
   bool service = false, install_service = false, remove_service = false;
   std::string service_name = "BranchServer";
+  bool version = false;       // --version: the program's name and version
+  bool check_config = false;  // --check-config: the settings and databases checked
 };
 
 // The name of the service's log file, beside the settings file.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/service_link.h"
 #include "app/core/vbis000.h"
 #include "db/ui.h"
 
@@ -29,12 +30,16 @@ class StreamUi : public Ui {
   void ShowError(const std::string& text) override;
   void ShowWarning(const std::string& text) override;
   void ErrorListed(const std::string& text) override;
+  // Polled between trigger rows as well as by the runner: it also tells
+  // the service manager's watchdog that the run is alive (SetServiceLink).
   bool StopRequested() const override;
+  void SetServiceLink(ServiceLink* link) { link_ = link; }
 
  private:
   std::ostream& log_;
   std::ostream& boxes_;
   bool levels_;
+  ServiceLink* link_ = nullptr;
 };
 
 // The stream buffer of a log file the program appends to (the service's,
@@ -59,6 +64,9 @@ class AppendFileBuf : public std::streambuf {
 struct HeadlessOptions {
   std::vector<std::string> args;  // the company and branch codes (and whatever follows)
   bool once = false;              // start-up, one main tick and one statistics tick, then end
+  // Told of the run: ready after start-up, alive at every turn, the last
+  // tick's outcome, stopping at the end. Null: nobody is told.
+  ServiceLink* link = nullptr;
 };
 
 // The exit code of a run that found another server working its branch.
@@ -66,9 +74,11 @@ inline constexpr int kExitAnotherServer = 4;
 
 // Runs start-up, presses Start and runs the timers until a stop is asked for
 // (or, with `once`, for one main tick and then one statistics tick), then
-// closes the window. Returns the exit code: 0 when start-up succeeded (and
-// with `once` the main tick did not end on an error), kExitAnotherServer
-// when another server works the branch, 1 otherwise.
+// closes the window. Returns the exit code: 0 when start-up succeeded and the
+// run ended on a stop asked for (with `once`: the main tick did not end on an
+// error), kExitAnotherServer when another server works the branch, 1
+// otherwise: start-up failed, or the run stopped by itself (no timer left
+// running), which a service manager takes as a failure and restarts.
 int RunHeadless(TfrmVBIS000& form, Context& ctx, const HeadlessOptions& options);
 
 }  // namespace bs

@@ -29,6 +29,21 @@ DbSettings SettingsOf(const Query& q, const char* connector, const char* host, c
   return d;
 }
 
+// What to correct when the common database holds no service row for the
+// codes: the row's table and key columns with the values looked for.
+std::string ServiceRowHint(const Context& ctx, const std::string& co, const std::string& branch) {
+  return "The common database needs a vcServices row with Suite = " + QuotedStr(ctx.Suite) +
+         ", SvrName = " + QuotedStr(ctx.ServerUser) + ", DefCO = " + QuotedStr(co) + " and DefBranch = " +
+         QuotedStr(branch) + " (or give the codes of an existing row).";
+}
+
+// What to correct when the database a service row names has no registry row.
+std::string RegistryRowHint(const char* column, const std::string& database) {
+  return std::string("vcServices.") + column + " names the database " + QuotedStr(database) +
+         ", which no vcSettings row holds in DBDBase: correct vcServices." + column +
+         " or add a vcSettings row with DBDBase = " + QuotedStr(database) + ".";
+}
+
 }  // namespace
 
 bool GetServiceSettings(Context& ctx, const std::string& co, const std::string& branch) {
@@ -50,7 +65,7 @@ bool GetServiceSettings(Context& ctx, const std::string& co, const std::string& 
   if (q.Eof()) {
     q.Close();
     ctx.ui.ShowError("[VBIS000-GetServiceSettings] Branch Settings NOT FOUND on vcServices\r Company : " + co +
-                     " - Branch: " + branch);
+                     " - Branch: " + branch + "\r" + ServiceRowHint(ctx, co, branch));
     return false;
   }
   ctx.data.branch_settings =
@@ -91,7 +106,8 @@ bool GetServiceSettings(Context& ctx, const std::string& co, const std::string& 
   if (q.Eof()) {
     q.Close();
     ctx.ui.ShowError("[VBIS000-GetServiceSettings] Database Settings NOT FOUND for : " +
-                     ctx.data.branch_settings.database);
+                     ctx.data.branch_settings.database + "\r" +
+                     RegistryRowHint("LocDBDBase", ctx.data.branch_settings.database));
     return false;
   }
   sMainRecID = q.Int("RecID");
@@ -110,7 +126,8 @@ bool GetServiceSettings(Context& ctx, const std::string& co, const std::string& 
   }
   if (q.Eof()) {
     q.Close();
-    ctx.ui.ShowError("[VBIS000-GetServiceSettings] HQ Remote Settings NOT FOUND Common vcSettngs");
+    ctx.ui.ShowError("[VBIS000-GetServiceSettings] HQ Remote Settings NOT FOUND Common vcSettngs\r" +
+                     RegistryRowHint("RemDBDBase", ctx.data.hq_settings.database));
     return false;
   }
   sMainRecID = q.Int("RecID");

@@ -8,32 +8,41 @@
 
 namespace bs {
 
-int RunStatus(const Clock& clock, CycleConfig config, const std::vector<std::string>& codes, bool json,
-              std::ostream& out, std::ostream& err) {
-  std::ostringstream log;
-  StreamUi ui(log, log);
+Status WithHqQueue(const Clock& clock, CycleConfig config, const std::vector<std::string>& codes, bool open_branch,
+                   std::string* log, const std::function<Status(Context&)>& body) {
+  std::ostringstream lines;
+  StreamUi ui(lines, lines);
   Context ctx(clock, ui);
   config.escaped_errors = EscapedErrors::kLogAndContinue;
-  config.lock_branch = false;  // it only reads, beside a running server
+  config.lock_branch = false;  // it works beside a running server
   TfrmVBIS000 form(ctx, config);
   form.FormShow(codes);
   form.RequestStop();  // no tick runs here
-  if (!form.StartupDone()) {
-    err << log.str() << "Start-up failed: the backlog cannot be read.\n";
-    form.FormClose();
-    return 1;
-  }
-  Status s = ctx.data.Connect_HQ_Corvane(ctx);
-  Backlog backlog;
+  Status s = form.StartupDone() ? Status::OK() : Status::Error("start-up failed (settings file, common database or service row)");
   if (s.ok()) {
-    // The branch only adds what it applied without the status reaching HQ.
-    ctx.data.Connect_Branch_Corvane(ctx);
-    s = ReadBacklog(ctx, clock.Now(), &backlog);
+    s = ctx.data.Connect_HQ_Corvane(ctx);
+    if (!s.ok()) s = Status::Error("HQ cannot be reached: " + s.message());
+  }
+  if (s.ok()) {
+    if (open_branch) ctx.data.Connect_Branch_Corvane(ctx);
+    s = body(ctx);
   }
   ctx.data.CloseALLDatabases(ctx, "N");
   form.FormClose();
+  *log = lines.str();
+  return s;
+}
+
+int RunStatus(const Clock& clock, CycleConfig config, const std::vector<std::string>& codes, bool json,
+              std::ostream& out, std::ostream& err) {
+  Backlog backlog;
+  std::string log;
+  const Status s = WithHqQueue(clock, std::move(config), codes, /*open_branch=*/true, &log, [&](Context& ctx) {
+    // The branch only adds what it applied without the status reaching HQ.
+    return ReadBacklog(ctx, clock.Now(), &backlog);
+  });
   if (!s.ok()) {
-    err << log.str() << "Cannot read the trigger queue at HQ: " << s.message() << "\n";
+    err << log << "Cannot read the trigger queue at HQ: " << s.message() << "\n";
     return 1;
   }
   out << (json ? BacklogJson(backlog) + "\n" : BacklogText(backlog));

@@ -4,6 +4,7 @@
 // prints it; nothing is processed.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@
 #include "platform/clock.h"
 
 namespace bs {
+
+// The start of a command that reads or changes a branch's queue at HQ
+// beside a running server: starts up as the server does (settings file,
+// common database, service row) without taking the branch's lock or running
+// a tick, opens HQ (and the branch with `open_branch`, when it can be
+// opened), runs `body`, and closes everything. Returns the body's status; a
+// failed start-up or HQ connection is returned as a failure with start-up's
+// log in `*log`.
+Status WithHqQueue(const Clock& clock, CycleConfig config, const std::vector<std::string>& codes, bool open_branch,
+                   std::string* log, const std::function<Status(Context&)>& body);
 
 // Prints the backlog to `out` (as one JSON object with `json`). Returns 0, or
 // 1 with the reason on `err` when start-up or the HQ read fails.

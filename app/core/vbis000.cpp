@@ -7,6 +7,7 @@
 
 #include "app/core/backlog.h"
 #include "app/core/local_settings.h"
+#include "app/core/log_files.h"
 #include "app/core/service_settings.h"
 #include "db/sysgen.h"
 #include "db/text.h"
@@ -14,6 +15,7 @@
 #include "handlers/pos/pos_daily_stats.h"
 #include "handlers/registry.h"
 #include "platform/platform.h"
+#include "triggers/heartbeat.h"
 #include "triggers/sys_control.h"
 #include "triggers/trigger_journal.h"
 
@@ -39,21 +41,6 @@ bool WholeNumber(const std::string& text, int64_t* out) {
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
   *out = v;
   return true;
-}
-
-// Why the settings file at `path` gave no settings, naming it in full.
-std::string SettingsFileProblem(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(path, ec);
-  if (ec) full = path;
-  const std::string name = full.lexically_normal().string();
-  if (!platform::FileExists(path)) return "Settings file not found: " + name;
-  const auto status = std::filesystem::status(path, ec);
-  if (!ec && !std::filesystem::is_regular_file(status)) return "Settings file is not a plain file: " + name;
-  if (!IsSettingsFileShape(path)) {
-    return "Settings file is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes: " + name;
-  }
-  return "Settings file cannot be read: " + name;
 }
 
 }  // namespace
@@ -135,18 +122,32 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   // list; its values are then empty, and the connection fails with its own
   // text (the failed connection string goes to the error list).
   LocalOptions options;
-  if (!ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings, &options)) {
+  std::vector<SettingsFinding> findings;
+  if (!ReadLocalSettings(config_.settings_path, &ctx_.data.common_settings, &options, &findings)) {
     const std::string problem = SettingsFileProblem(config_.settings_path);
     sg_WriteLog(ctx_, problem);
     ctx_.ErrorList.push_back(problem);
   }
+  // A key the program does not know is a warning; a value it cannot use
+  // stops start-up before anything connects.
+  std::string refused;
+  for (const SettingsFinding& f : findings) {
+    if (f.StopsStartUp()) refused += f.text + "\n";
+    else sg_WriteLog(ctx_, "WARNING: " + f.text);
+  }
+  if (!refused.empty()) {
+    ctx_.ui.ShowError(refused + "The server does not start until the settings file is corrected.");
+    return;
+  }
   StartTrace(config_.trace_sql.empty() ? options.trace_sql : config_.trace_sql);
   ctx_.JournalKeepDays = options.journal_keep_days;
   catch_up_ = options.catch_up;
+  ctx_.data.query_timeout_s = options.query_timeout_s;
   ctx_.WorkFolder = WithSeparator(config_.work_folder.empty() ? FolderOf(config_.settings_path) : config_.work_folder);
+  RemoveOldErrorLists();
   Status s = ctx_.data.Connect_Common(ctx_);
   if (!s.ok()) {
-    ctx_.ui.ShowError(s.message());
+    ctx_.ui.ShowError(s.message() + "\n" + CommonDatabaseHint(config_.settings_path));
     return;
   }
 
@@ -188,6 +189,13 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   sg_ReadSysBranch(ctx_);
   jn_Check(ctx_);  // warns when the branch has no applied-trigger journal
   header_ = "[" + ctx_.DefCO() + "/" + ctx_.DefBranch() + "]   " + ctx_.BrName;
+  // The window shows the queue from the start, not only after a tick. HQ
+  // out of reach does not stop start-up: the line says so.
+  if (config_.backlog_line) {
+    const Status hq = ctx_.data.Connect_HQ_Corvane(ctx_);
+    if (hq.ok()) ReadBacklogLine();
+    else backlog_line_ = "Pending at HQ: not known (" + hq.message() + ")";
+  }
 
   // 12-14.
   MainTimer.Stop();
@@ -299,12 +307,14 @@ TfrmVBIS000::Tick TfrmVBIS000::MainTick() {
   MainTimer.Stop();
   ctx_.ui.ProcessMessages();
   MainTimer.SetInterval(ctx_.svc.RunInterval0 * 1000);
+  RemoveOldErrorLists();  // once a day
   // 3-4. The pause window, by plain character order of "HH:mm:ss" texts.
   const std::string now = sg_LocalTime(ctx_);
   Tick result = Tick::kRan;
   if (now < ctx_.svc.StartTime || now > ctx_.svc.EndTime) {
     sg_WriteLog(ctx_, "Server Paused until : " + ctx_.svc.StartTime);
     result = Tick::kPaused;
+    PausedHeartbeat();
   } else {
     connect_failed_ = false;
     const Status s = RunTickBody();
@@ -361,14 +371,13 @@ Status TfrmVBIS000::RunTickBody() {
     if (!WholeNumber(minutes, &n)) return Status::Error("'" + minutes + "' is not a valid integer value");
     stkbdt_period_ = n * 60;
   }
-  // 10. Poll and dispatch; whatever goes wrong there is logged there.
-  sc_ReadTriggers(ctx_, RuleTable());
+  // 10. Poll and dispatch; whatever goes wrong there is logged there. The
+  // heartbeat follows (when it did not go with the poll's statuses).
+  StartHeartbeatTick(ctx_);
+  if (const Status polled = sc_ReadTriggers(ctx_, RuleTable()); !polled.ok()) ctx_.TickError = polled.message();
+  WriteHeartbeat(ctx_);
   // What is left in the queue, for the window.
-  if (config_.backlog_line) {
-    Backlog summary;
-    const Status b = ReadBacklogSummary(ctx_, &summary);
-    backlog_line_ = b.ok() ? bs::BacklogLine(summary) : "Pending at HQ: not known (" + b.message() + ")";
-  }
+  if (config_.backlog_line) ReadBacklogLine();
   // 11. The periodic stock trigger, on full date-times so that a period
   // reaching past midnight still comes due.
   if (stkbdt_period_ != 0) {
@@ -381,6 +390,24 @@ Status TfrmVBIS000::RunTickBody() {
   // 12.
   ctx_.data.CloseALLDatabases(ctx_, "Y");
   return Status::OK();
+}
+
+void TfrmVBIS000::PausedHeartbeat() {
+  // Paused, the server is still alive: its heartbeat goes to HQ every few
+  // minutes, so that a run window does not look like a stopped server.
+  if (ctx_.heartbeat == HeartbeatState::kAbsent) return;
+  const int64_t now = ctx_.clock.TickMs();
+  if (paused_heartbeat_ms_ != 0 && now - paused_heartbeat_ms_ < kPausedHeartbeatMs) return;
+  paused_heartbeat_ms_ = now;
+  StartHeartbeatTick(ctx_);
+  if (ctx_.data.Connect_HQ_Corvane(ctx_).ok()) WriteHeartbeat(ctx_);
+  ctx_.data.CloseALLDatabases(ctx_, "N");
+}
+
+void TfrmVBIS000::ReadBacklogLine() {
+  Backlog summary;
+  const Status b = ReadBacklogSummary(ctx_, &summary);
+  backlog_line_ = b.ok() ? bs::BacklogLine(summary) : "Pending at HQ: not known (" + b.message() + ")";
 }
 
 void TfrmVBIS000::Escaped(Timer& t, const Status& s) {
@@ -444,12 +471,14 @@ void TfrmVBIS000::FormClose() {
   state_ = State::kClosing;
   MainTimer.Stop();
   StatsTimer.Stop();
-  if (error_list_created_) {
+  // A run without errors leaves no file, and a run that only reads (a
+  // report such as --status, beside the server) never writes one.
+  if (error_list_created_ && !ctx_.ErrorList.empty() && config_.lock_branch) {
     // LOGS is created when missing, for its owner only; an earlier file is
     // never replaced, and neither LOGS nor a file in it is reached through a
     // symbolic link. One entry a line (lines end as the platform's text files
     // end them); an entry's further lines indented.
-    const std::string folder = WithSeparator(ctx_.WorkFolder.empty() ? ctx_.ProgramFolder : ctx_.WorkFolder) + "LOGS";
+    const std::string folder = LogsFolder();
     std::string text;
     for (const auto& line : ctx_.ErrorList) text += PrintableText(line) + "\n";
     text = platform::NativeLineEnds(text);
@@ -467,9 +496,25 @@ void TfrmVBIS000::FormClose() {
         break;
       }
     }
-    error_list_created_ = false;
   }
+  error_list_created_ = false;
   ctx_.data.CloseALLDatabases(ctx_, "N");
+}
+
+std::string TfrmVBIS000::LogsFolder() const {
+  return WithSeparator(ctx_.WorkFolder.empty() ? ctx_.ProgramFolder : ctx_.WorkFolder) + "LOGS";
+}
+
+void TfrmVBIS000::RemoveOldErrorLists() {
+  // The server's own run keeps the folder, once a day; a report leaves it.
+  const std::string today = ctx_.clock.Now().DateText();
+  if (!config_.lock_branch || today == logs_kept_on_) return;
+  logs_kept_on_ = today;
+  const std::vector<std::string> removed = bs::RemoveOldErrorLists(LogsFolder(), ctx_.clock.Now(), ctx_.JournalKeepDays);
+  if (!removed.empty()) {
+    sg_WriteLog(ctx_, "Removed " + std::to_string(removed.size()) + " error list(s) older than " +
+                          std::to_string(ctx_.JournalKeepDays) + " days from " + LogsFolder());
+  }
 }
 
 }  // namespace bs

@@ -66,8 +66,11 @@ struct CycleConfig {
   // A window shows the queue's backlog line: it is read after every tick
   // (two small reads at HQ); headless runs skip them.
   bool backlog_line = false;
-  // Start-up takes the branch's lock (one server per branch); a run that
-  // only reads, such as --status, takes none.
+  // Start-up takes the branch's lock (one server per branch), and the run
+  // keeps the LOGS folder: its error list is written there on close (when it
+  // holds an entry) and error lists older than the journal's days are
+  // removed at start-up and once a day. A run that only reads, such as
+  // --status, does neither: no lock, no file written or removed.
   bool lock_branch = true;
 };
 
@@ -80,7 +83,14 @@ class TfrmVBIS000 {
 
   static constexpr const char* kCaption = "CORVANE : Branch Server";
   static constexpr const char* kApplicationTitle = "CORVANE Branch Server";
+  // The box when the command line names no company and branch codes: on
+  // Windows the suite's own text (its services start from a batch file), on
+  // Linux what to pass.
+#ifdef _WIN32
   static constexpr const char* kMissingCodes = "Default Company/Branch Parameters missing for Branch Service BAT File";
+#else
+  static constexpr const char* kMissingCodes = "Name the company and branch codes: branch-server [options] CO BRANCH";
+#endif
 
   TfrmVBIS000(Context& ctx, CycleConfig config);
   TfrmVBIS000(const TfrmVBIS000&) = delete;
@@ -94,7 +104,9 @@ class TfrmVBIS000 {
   void btnCloseClick();
   Tick MainTimerTimer();
   Tick StatsTimerTimer();
-  // Saves the error list under LOGS and closes every connection. Runs once.
+  // Saves the error list under LOGS (no file when it is empty, or for a run
+  // that only reads: CycleConfig::lock_branch) and closes every connection.
+  // Runs once.
   void FormClose();
 
   // Adds one STKBDT insert to the local batch and runs it on the branch.
@@ -112,8 +124,8 @@ class TfrmVBIS000 {
   const std::string& lblBranch() const { return header_; }
   // Status bar panels 0 to 2.
   std::string StatusPanel(int i) const;
-  // The queue after the last tick: pending rows at HQ and the last failure
-  // (empty before the first tick, and always without config.backlog_line).
+  // The queue at start-up and after each tick: pending rows at HQ and the
+  // last failure (always empty without config.backlog_line).
   const std::string& BacklogLine() const { return backlog_line_; }
   bool StartEnabled() const { return state_ == State::kIdle; }
   bool StopEnabled() const { return true; }
@@ -148,10 +160,20 @@ class TfrmVBIS000 {
   Tick StatsTick();
   // Steps 5 to 12 of a main tick; a failure is an error escaping the tick.
   Status RunTickBody();
+  // The window's queue line from the open HQ connection (two small reads).
+  void ReadBacklogLine();
+  // A paused tick's heartbeat, at most every kPausedHeartbeatMs.
+  void PausedHeartbeat();
+  static constexpr int64_t kPausedHeartbeatMs = 10 * 60 * 1000;
   // An error escaped a tick of `t`.
   void Escaped(Timer& t, const Status& s);
   void RunPendingTicks();
   void RestartIfRunning(Timer& t);
+  // LOGS, where the error lists go.
+  std::string LogsFolder() const;
+  // Removes the error lists older than Journal/KeepDays days from LOGS,
+  // once a day.
+  void RemoveOldErrorLists();
 
   Context& ctx_;
   CycleConfig config_;
@@ -174,8 +196,10 @@ class TfrmVBIS000 {
   std::optional<LocalDateTime> last_stkbdt_;
   bool catch_up_ = false;  // Queue/CatchUp of the settings file
   std::string backlog_line_;
+  int64_t paused_heartbeat_ms_ = 0;  // when a paused tick last wrote the heartbeat
   int64_t stkbdt_period_ = 0;
   std::string error_log_path_;
+  std::string logs_kept_on_;  // the date old error lists were last removed
 };
 
 // The error-list file of a close at `now` in `logs_folder`: a name ending in

@@ -11,7 +11,9 @@
 #include "app/core/commands.h"
 #include "app/core/headless.h"
 #include "app/core/local_settings.h"
+#include "app/core/log_files.h"
 #include "app/core/machine.h"
+#include "app/core/service_link.h"
 #include "app/core/vbis000.h"
 #include "platform/platform.h"
 
@@ -22,13 +24,19 @@
 namespace {
 
 // The headless run of the service: log lines, boxes and error-list entries
-// are appended to the log file beside the settings file.
+// are appended to the log file beside the settings file, which is renamed
+// once it passes Log/MaxKB (Log/Files older ones kept).
 int RunService(bs::CycleConfig config, const std::vector<std::string>& codes, const std::string& name) {
   const std::string log_path = bs::FolderOf(config.settings_path) + bs::platform::Separator() + bs::kServiceLogFile;
   const std::function<int()> body = [&]() {
-    std::FILE* file = bs::platform::OpenOwnerOnlyForAppend(log_path);
-    if (file == nullptr) return 3;
-    bs::AppendFileBuf buffer(file);
+    // Only the log's own keys are needed before the log is open; the run
+    // reads the whole file again and reports what is wrong in it.
+    bs::DbSettings common;
+    bs::LocalOptions local;
+    bs::ReadLocalSettings(config.settings_path, &common, &local);
+    bs::RotatingLogBuf buffer(log_path, int64_t{local.log_max_kb} * 1024, local.log_files,
+                              bs::platform::OpenOwnerOnlyForAppend);
+    if (!buffer.is_open()) return 3;
     std::ostream log(&buffer);
     bs::SystemClock clock;
     bs::StreamUi ui(log, log);
@@ -94,12 +102,16 @@ int main(int argc, char** argv) {
     bs::SystemClock clock;
     // Under systemd the journal takes each line's level from its start.
     bs::StreamUi ui(std::cout, std::cerr, std::getenv("JOURNAL_STREAM") != nullptr);
+    // A unit of Type=notify hears of start-up, the watchdog and the stop.
+    bs::ServiceLink link(clock);
+    ui.SetServiceLink(&link);
     bs::Context ctx(clock, ui);
     config.escaped_errors = bs::EscapedErrors::kLogAndContinue;
     bs::TfrmVBIS000 form(ctx, config);
     bs::HeadlessOptions options;
     options.args = cl.codes;
     options.once = cl.once;
+    options.link = &link;
     return bs::RunHeadless(form, ctx, options);
   }
 #ifdef BS_WITH_QT

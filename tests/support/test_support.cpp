@@ -7,19 +7,42 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#ifndef _WIN32
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include "db/sqlite_connection.h"
 
 namespace bs::test {
 
+bool Matches(std::string_view pattern, std::string_view text) {
+  const size_t star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == text;
+  if (text.substr(0, star) != pattern.substr(0, star)) return false;
+  const std::string_view rest = pattern.substr(star + 1);
+  for (size_t at = star; at <= text.size(); ++at) {
+    if (Matches(rest, text.substr(at))) return true;
+  }
+  return false;
+}
+
 bool CaptureUi::Logged(const std::string& text) const {
   for (const auto& l : all_log) {
     const size_t p = l.find("] ");
-    if (p != std::string::npos && l.substr(p + 2) == text) return true;
+    if (p != std::string::npos && Matches(text, std::string_view(l).substr(p + 2))) return true;
   }
   return false;
 }
@@ -129,5 +152,50 @@ void SuiteFixture::OpenBranchAndHq() {
   s = ctx->data.Connect_HQ_Corvane(*ctx);
   ASSERT_TRUE(s.ok()) << s.message();
 }
+
+#ifndef _WIN32
+NotifySocket::NotifySocket(const std::string& name) : name_(name) {
+  fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, name.data(), std::min(name.size(), sizeof address.sun_path - 1));
+  const bool abstract = name[0] == '@';
+  if (abstract) address.sun_path[0] = '\0';
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + (abstract ? 0 : 1));
+  EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0) << std::strerror(errno);
+  ::setenv("NOTIFY_SOCKET", name.c_str(), 1);
+}
+
+NotifySocket::~NotifySocket() {
+  ::unsetenv("NOTIFY_SOCKET");
+  ::close(fd_);
+  if (name_[0] == '/') ::unlink(name_.c_str());
+}
+
+std::vector<std::string> NotifySocket::Received(int wait_ms) {
+  std::vector<std::string> got;
+  pollfd ready{fd_, POLLIN, 0};
+  if (wait_ms > 0) ::poll(&ready, 1, wait_ms);
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) >= 0;) {
+    got.emplace_back(buffer, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
+    old_ = old;
+    had_ = true;
+  }
+  if (value != nullptr) ::setenv(name, value, 1);
+  else ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
+  else ::unsetenv(name_.c_str());
+}
+#endif
 
 }  // namespace bs::test

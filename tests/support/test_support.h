@@ -20,11 +20,15 @@ class CaptureUi : public Ui {
   void ClearLog() override { log.clear(); ++clears; }
   void ShowError(const std::string& text) override { boxes.push_back(text); }
   void ShowWarning(const std::string& text) override { boxes.push_back(text); }
-  // True when some log line ends with `text` (after the "[mm/dd-HH:mm:ss] " prefix).
+  // True when some log line is `text` after the "[mm/dd-HH:mm:ss] " prefix,
+  // where each "*" in `text` stands for any text (Matches).
   bool Logged(const std::string& text) const;
   std::vector<std::string> log, all_log, boxes;
   int clears = 0;
 };
+
+// Whether `text` matches `pattern`, where each "*" stands for any text.
+bool Matches(std::string_view pattern, std::string_view text);
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
@@ -76,5 +80,39 @@ struct SuiteFixture {
   // Opens branch and HQ through the data module (the context's connector).
   void OpenBranchAndHq();
 };
+
+#ifndef _WIN32
+// A datagram socket of the test's own at `name` (a path, or "@..." in the
+// abstract namespace), named in NOTIFY_SOCKET as systemd names its own, for
+// the program's notifications; NOTIFY_SOCKET is unset again afterwards.
+class NotifySocket {
+ public:
+  explicit NotifySocket(const std::string& name);
+  ~NotifySocket();
+  NotifySocket(const NotifySocket&) = delete;
+  NotifySocket& operator=(const NotifySocket&) = delete;
+  // The datagrams that have come, in order, waiting up to `wait_ms` for the
+  // first when none has.
+  std::vector<std::string> Received(int wait_ms = 0);
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// The environment variable `name` set to `value` (unset when null) for the
+// object's life.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+#endif
 
 }  // namespace bs::test

@@ -82,9 +82,13 @@ TEST_F(WindowFixture, StartUpFillsHeaderAndStatusBarAndButtonsFollowTheStates) {
   }
 }
 
-TEST_F(WindowFixture, TheBacklogLineUnderTheLogFollowsEachTick) {
+TEST_F(WindowFixture, TheBacklogLineUnderTheLogShowsTheQueueFromStartUpAndFollowsEachTick) {
   window->Start({"01", "001"});
-  EXPECT_EQ(window->lblBacklog->text().toStdString(), "");
+  // Before the first tick: the demo's pending rows.
+  const std::string at_start = window->lblBacklog->text().toStdString();
+  EXPECT_EQ(at_start.rfind("Pending at HQ: ", 0), 0u) << at_start;
+  EXPECT_NE(at_start, "Pending at HQ: 0    Last failure: none");
+  EXPECT_EQ(at_start.find("not known"), std::string::npos) << at_start;
   window->btnStart->click();
   clock.Advance(1);
   window->OnMainTimer();
@@ -110,7 +114,11 @@ TEST_F(WindowFixture, HaltedAfterAnEscapedErrorUntilStop) {
 
 TEST_F(WindowFixture, OneArgumentOnlyShowsTheBoxAndEnds) {
   window->Start({"01"});
+#ifdef _WIN32
   EXPECT_EQ(boxes, std::vector<std::string>{"Default Company/Branch Parameters missing for Branch Service BAT File"});
+#else
+  EXPECT_EQ(boxes, std::vector<std::string>{"Name the company and branch codes: branch-server [options] CO BRANCH"});
+#endif
   EXPECT_TRUE(window->Terminated());
   EXPECT_EQ(window->context().data.CorvaneCommon, nullptr);
 }
