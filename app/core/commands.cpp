@@ -77,9 +77,11 @@ int InstallService(const MachineIdentity& m, const std::string& name, const std:
     err << "Cannot install the service " << name << ": " << why << "\n";
     return 1;
   }
-  out << "Service " << name << " installed; it starts at boot (delayed), or now with: sc start " << name << "\n"
-      << "After a failure the service manager restarts it in 30 seconds.\n"
-      << "Its log: " << FolderOf(full_settings) << platform::Separator() << kServiceLogFile << "\n";
+  out << "Service " << name << " installed; it starts at boot, or now with: sc start " << name << "\n";
+  if (warning.empty()) {
+    out << "At boot it starts after the other automatic services; after a failure it is restarted in 30 seconds.\n";
+  }
+  out << "Its log: " << FolderOf(full_settings) << platform::Separator() << kServiceLogFile << "\n";
   if (!warning.empty()) {
     err << "WARNING: " << warning << "; the same by hand: sc failure " << name
         << " reset= 86400 actions= restart/30000/restart/30000/restart/30000, sc failureflag " << name
