@@ -376,7 +376,8 @@ fi
 
 # Columns that hold when a row was written, and the row number: never compared.
 EXCLUDED="'recid','dtodate','dtotime','createdate','createtime','processdate','processtime','processeddate',
-          'processedtime','applieddate','appliedtime','lastupd','serverdate','servertime','sbo_timestamp'"
+          'processedtime','applieddate','appliedtime','lastupd','serverdate','servertime','sbo_timestamp',
+          'lasttick'"
 EXCLUDED_IN_TABLE="''"
 for c in "${IGNORED[@]}"; do
   c=${c,,}

@@ -271,14 +271,17 @@ TEST_F(Cycle, PauseWindowBoundsAreInclusive) {
   }
 }
 
-// The heartbeat at HQ: after every tick that ran, and every ten minutes while
-// the run window is closed, so a paused server is not taken for a stopped one.
+// The heartbeat at HQ: after every tick that ran (a quiet one at most once a
+// minute), and every ten minutes while the run window is closed, so a paused
+// server is not taken for a stopped one.
 TEST_F(Cycle, HeartbeatFollowsEachTickAndEveryTenMinutesWhilePaused) {
   SetService("[StartTime] = '06:00:00', [EndTime] = '22:00:00'");
   TfrmVBIS000& f = Running();
   const auto last_tick = [&] { return Column("hq.db", "SELECT [LastTick] FROM SVRHeartbeat"); };
   struct Step { LocalDateTime at; Tick tick; const char* heartbeat; } steps[] = {
       {{2024, 5, 31, 14, 3, 0}, Tick::kRan, "2024/05/31 14:03:00"},
+      {{2024, 5, 31, 14, 3, 40}, Tick::kRan, "2024/05/31 14:03:00"},   // a quiet tick within the minute
+      {{2024, 5, 31, 14, 4, 0}, Tick::kRan, "2024/05/31 14:04:00"},
       {{2024, 5, 31, 22, 5, 0}, Tick::kPaused, "2024/05/31 22:05:00"},
       {{2024, 5, 31, 22, 10, 0}, Tick::kPaused, "2024/05/31 22:05:00"},   // five minutes on: not yet
       {{2024, 5, 31, 22, 15, 0}, Tick::kPaused, "2024/05/31 22:15:00"},

@@ -55,6 +55,8 @@ struct DispatchState {
   int64_t OutageSince = 0;  // when it started (the clock's serial seconds)
   HeartbeatState heartbeat = HeartbeatState::kUnknown;
   bool HeartbeatSent = false;  // this tick's heartbeat has gone to HQ
+  int64_t HeartbeatWrittenMs = 0;  // when the last one went (Clock::TickMs)
+  std::string HeartbeatError;      // and the error text it carried
   // The tick's last error for the heartbeat: a row that did not succeed, a
   // poll or dispatch that failed; empty when none.
   std::string TickError;

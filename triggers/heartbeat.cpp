@@ -28,7 +28,13 @@ std::string HeartbeatWithStatuses(Context& ctx) {
   return HeartbeatSQL(ctx, ctx.TickError);
 }
 
-void HeartbeatNotSent(Context& ctx) { ctx.HeartbeatSent = false; }
+void HeartbeatWentWithStatuses(Context& ctx, bool went) {
+  if (!ctx.HeartbeatSent) return;
+  ctx.HeartbeatSent = went;
+  if (!went) return;
+  ctx.HeartbeatWrittenMs = ctx.clock.TickMs();
+  ctx.HeartbeatError = ctx.TickError;
+}
 
 void StartHeartbeatTick(Context& ctx) {
   ctx.HeartbeatSent = false;
@@ -38,6 +44,13 @@ void StartHeartbeatTick(Context& ctx) {
 void WriteHeartbeat(Context& ctx) {
   if (ctx.heartbeat == HeartbeatState::kAbsent || ctx.HeartbeatSent) return;
   if (ctx.data.RemoteDB == nullptr || !ctx.data.RemoteDB->IsOpen()) return;
+  // Alone it costs HQ a transaction: on quiet ticks (nothing new to say)
+  // at most one a minute per branch.
+  const int64_t now_ms = ctx.clock.TickMs();
+  if (ctx.HeartbeatWrittenMs != 0 && now_ms - ctx.HeartbeatWrittenMs < kQuietHeartbeatMs &&
+      ctx.TickError == ctx.HeartbeatError) {
+    return;
+  }
   Transaction tx(ctx.data.RemoteDB);
   Status s = tx.status();
   if (s.ok()) s = tx.Execute(HeartbeatSQL(ctx, ctx.TickError));
@@ -45,6 +58,8 @@ void WriteHeartbeat(Context& ctx) {
   if (s.ok()) {
     ctx.heartbeat = HeartbeatState::kPresent;
     ctx.HeartbeatSent = true;
+    ctx.HeartbeatWrittenMs = now_ms;
+    ctx.HeartbeatError = ctx.TickError;
     return;
   }
   if (s.transient()) return;

@@ -7,12 +7,15 @@
 // HQ without the table: said once in the log, and the server runs as before.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "db/context.h"
 #include "db/status.h"
 
 namespace bs {
+
+inline constexpr int64_t kQuietHeartbeatMs = 60 * 1000;
 
 // The upsert of this branch's heartbeat row now, with `last_error` (cut to
 // the column's 1000 characters). The pending count is taken by HQ itself
@@ -21,15 +24,16 @@ std::string HeartbeatSQL(Context& ctx, const std::string& last_error);
 
 // The heartbeat to send with the poll's last statuses: its statement when
 // HQ is known to have the table, empty otherwise (a table that may be
-// missing must not fail the statuses). Marks the tick's heartbeat as sent;
-// HeartbeatNotSent takes that back when it did not go (HQ refused the
-// statuses sent together, or failed), and WriteHeartbeat tries it alone.
+// missing must not fail the statuses). HeartbeatWentWithStatuses then says
+// whether it went; when it did not (HQ refused the statuses sent together,
+// or failed), WriteHeartbeat tries it alone.
 std::string HeartbeatWithStatuses(Context& ctx);
-void HeartbeatNotSent(Context& ctx);
+void HeartbeatWentWithStatuses(Context& ctx, bool went);
 
 // Writes the heartbeat in a transaction of its own on the open HQ
-// connection, unless it went with the statuses this tick or HQ lacks the
-// table. The first refusal that is not of the moment (no such table, no
+// connection, unless it went with the statuses this tick, HQ lacks the
+// table, or the last one went less than kQuietHeartbeatMs ago with the same
+// error text (a quiet tick has nothing new to say). The first refusal that is not of the moment (no such table, no
 // right to write it) is logged once and ends the heartbeat for the run; a
 // failure of the moment waits for the next tick. Never fails the tick.
 void WriteHeartbeat(Context& ctx);

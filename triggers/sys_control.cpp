@@ -359,7 +359,7 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   if (!group.empty()) {
     group.SetTail(HeartbeatWithStatuses(ctx));
     const Status sent = send();
-    if (!group.tail_sent()) HeartbeatNotSent(ctx);
+    HeartbeatWentWithStatuses(ctx, group.tail_sent());
     if (s.ok()) s = sent;
   }
   flush_mark();
