@@ -1,7 +1,7 @@
 // The fleet report's HTML page in a real browser: the command writes the page
 // of a company with 50 branches, headless Chromium loads it from the file,
 // takes a phone-sized screenshot (kept in the test's output folder,
-// fleet-html/ in the folder the test runs in) and dumps the DOM after its
+// fleet-html/ in the tests' build folder) and dumps the DOM after its
 // script ran: every branch is there, HQ's texts are escaped, nothing is
 // loaded from elsewhere, and the table sorts (by the column named in the
 // address) numerically and by text.
@@ -55,7 +55,7 @@ class FleetHtml : public ::testing::Test {
       if (std::getenv("CI") == nullptr) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
       FAIL() << "chromium is not installed; CI must have it (scripts/install-deps.sh)";
     }
-    out_ = (std::filesystem::current_path() / "fleet-html").string();
+    out_ = (std::filesystem::path(BS_TEST_OUTPUT_DIR) / "fleet-html").string();
     std::filesystem::remove_all(out_);
     std::filesystem::create_directories(out_);
   }
