@@ -16,6 +16,7 @@ std::string Queue(const Context& ctx) {
 }
 
 Status ReadLastFailures(Context& ctx, size_t n, Backlog* out) {
+  if (n == 0) return Status::OK();
   RowSet rows;
   const Status s = ReadRows(ctx.data.RemoteDB,
                             "SELECT TOP(" + std::to_string(n) +

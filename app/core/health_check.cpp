@@ -64,7 +64,7 @@ int RunCheck(const Clock& clock, CycleConfig config, const std::vector<std::stri
   const LocalDateTime now = clock.Now();
   CheckFigures figures;
   std::string log;
-  const Status s = WithHqQueue(clock, std::move(config), codes, /*open_branch=*/true, &log, [&](Context& ctx) {
+  const Status s = WithHqQueue(clock, std::move(config), codes, /*open_branch=*/false, &log, [&](Context& ctx) {
     return ReadFigures(ctx, now, t, &figures);
   });
   const std::string who = Shown(codes.size() >= 2 ? codes[0] + "/" + codes[1] : std::string("?"));
