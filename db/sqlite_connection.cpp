@@ -16,6 +16,8 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
+#include "db/extension/checksum_functions.inc"
+
 namespace bs {
 namespace {
 
@@ -76,7 +78,8 @@ Status OpenDatabase(const std::string& path, int flags, Database* out) {
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Database db(raw);  // a failed open may still hand out a handle to close
   if (rc != SQLITE_OK) return Failure(rc, db ? sqlite3_errmsg(db.get()) : nullptr);
-  const int c = sqlite3_create_collation_v2(db.get(), "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  int c = sqlite3_create_collation_v2(db.get(), "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  if (c == SQLITE_OK) c = RegisterChecksumFunctions(db.get());
   if (c != SQLITE_OK) return Failure(c, sqlite3_errmsg(db.get()));
   *out = std::move(db);
   return Status::OK();

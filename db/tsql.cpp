@@ -921,6 +921,7 @@ Status Rewriter::Call(const Token& name, size_t open, size_t close, Item* it) co
       {"RTRIM", 1, 1, Ty::kText},     {"TYPEOF", 1, 1, Ty::kText},    {"HEX", 1, 1, Ty::kText},
       {"LENGTH", 1, 1, Ty::kNumber},  {"SUBSTR", 2, 3, Ty::kUnknown},  {"CHAR", 1, 1, Ty::kText},
       {"NCHAR", 1, 1, Ty::kText},
+      {"BINARY_CHECKSUM", 1, kNone, Ty::kNumber}, {"CHECKSUM_AGG", 1, 1, Ty::kNumber},
   };
   for (const Kept& f : kKept) {
     if (u != f.name) continue;
@@ -930,7 +931,11 @@ Status Rewriter::Call(const Token& name, size_t open, size_t close, Item* it) co
     std::string inner;
     if (Status s = Level(open + 1, close, &inner); !s.ok()) return s;
     it->kind = It::kCall;
-    const std::string sqlite_name = u == "ISNULL" ? "IFNULL" : u == "NCHAR" ? "char" : name.text;
+    const std::string sqlite_name = u == "ISNULL"            ? "IFNULL"
+                                    : u == "NCHAR"           ? "char"
+                                    : u == "BINARY_CHECKSUM" ? "bs_binary_checksum"
+                                    : u == "CHECKSUM_AGG"    ? "bs_checksum_agg"
+                                                             : name.text;
     it->text = sqlite_name + "(" + inner + ")";
     it->type = f.type;
     return Status::OK();

@@ -1,6 +1,7 @@
 // The embedded engine's T-SQL layer. The program writes T-SQL for SQL Server;
 // this layer turns each statement into plain SQLite SQL with the same effect
-// (plain: the SQLite ODBC driver runs it too, so no function of our own).
+// (plain: the SQLite ODBC driver runs it too, so no function of our own but
+// the row checksums, which the driver gets through the NOCASE extension).
 // The dialect is closed: what is not listed here is refused with
 // "Unsupported T-SQL: <what>" before anything of the command text runs, never
 // handed to SQLite to mean something else.
@@ -51,6 +52,10 @@
 //                                 LOWER LTRIM RTRIM CHAR, NCHAR (as char), and
 //                                 the engine's own TYPEOF HEX LENGTH SUBSTR and
 //                                 CAST(x AS BLOB) (tests read stored values)
+//   BINARY_CHECKSUM(a, ...), CHECKSUM_AGG(x)
+//                                 the program's row checksum and its sum over a
+//                                 group (db/row_checksum.h): the drift check's
+//                                 chunk figures, not SQL Server's own values
 //   0x1F                          X'1F' (X'..' itself is kept)
 //   also kept: CASE, joins (JOIN, INNER/LEFT [OUTER]/CROSS JOIN ... ON), GROUP
 //   BY, HAVING, ORDER BY, UNION [ALL]/EXCEPT/INTERSECT, IN, EXISTS, LIKE,

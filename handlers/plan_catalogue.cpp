@@ -8,6 +8,7 @@ std::vector<NamedPlan> AllCopyPlans() {
   PurchasingCopyPlans(&plans);
   DebtorReferenceTablesCopyPlans(&plans);
   SysDebMasterCopyPlans(&plans);
+  SysCrdMasterCopyPlans(&plans);
   SysDebPostingsCopyPlans(&plans);
   SysBrDispatchCopyPlans(&plans);
   VouchersChequesCopyPlans(&plans);

@@ -20,6 +20,7 @@ void CrdReferenceTablesCopyPlans(std::vector<NamedPlan>* out);  // handlers/cred
 void PurchasingCopyPlans(std::vector<NamedPlan>* out);  // handlers/creditors/purchasing.cpp
 void DebtorReferenceTablesCopyPlans(std::vector<NamedPlan>* out);  // handlers/debtors/debtor_reference_tables.cpp
 void SysDebMasterCopyPlans(std::vector<NamedPlan>* out);  // handlers/debtors/sys_deb_master.cpp
+void SysCrdMasterCopyPlans(std::vector<NamedPlan>* out);  // handlers/creditors/sys_crd_master.cpp
 void SysDebPostingsCopyPlans(std::vector<NamedPlan>* out);  // handlers/debtors/sys_deb_postings.cpp
 void SysBrDispatchCopyPlans(std::vector<NamedPlan>* out);  // handlers/pos/sys_br_dispatch.cpp
 void VouchersChequesCopyPlans(std::vector<NamedPlan>* out);  // handlers/pos/vouchers_cheques.cpp

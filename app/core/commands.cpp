@@ -12,6 +12,7 @@
 #include "app/core/health_check.h"
 #include "app/core/fleet.h"
 #include "app/core/local_settings.h"
+#include "app/core/drift_command.h"
 #include "app/core/requeue.h"
 #include "app/core/service_settings.h"
 #include "app/core/status_command.h"
@@ -132,7 +133,7 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
   app.add_flag("--status", cl->status,
                "Print the branch's trigger queue (pending rows by type, the last day's outcomes, the last failures) "
                "and end");
-  app.add_flag("--json", cl->json, "With --status or --fleet: print it as one JSON object");
+  app.add_flag("--json", cl->json, "With --status, --fleet or --compare: print it as one JSON object");
   app.add_flag("--check", cl->check,
                "Print the branch's health as one line for a monitoring system (pending rows, the oldest one's age, "
                "failures, the last tick) and end with its verdict: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN");
@@ -161,8 +162,15 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
   app.add_option("--since", cl->since,
                  "With --requeue-failed: only the rows processed on or after this day (yyyy/mm/dd); with --check: "
                  "the failures of this many hours (default 24)");
+  app.add_flag("--compare", cl->compare,
+               "Compare the branch's replicated tables with HQ's: --compare [TABLE...] CO BRANCH (every compared "
+               "table when none is named); exit 0 when nothing differs, 1 when something does, 2 when it could not "
+               "compare");
+  app.add_flag("--repair", cl->repair,
+               "Compare as --compare does and copy HQ's rows for what differs (refused beside a running server)");
   app.add_flag("--dry-run", cl->dry_run,
-               "With --requeue or --requeue-failed: list the rows that would be re-queued and change nothing");
+               "With --requeue or --requeue-failed: list the rows that would be re-queued and change nothing; with "
+               "--repair: print what it would mend and change nothing");
   app.add_flag("--service", cl->service,
                "Run as a Windows service (started by the service manager): headless, the log appended to " +
                    std::string(kServiceLogFile) + " beside the settings file");
@@ -239,13 +247,24 @@ std::optional<int> RunCommand(const CommandLine& cl, const Clock& clock, const M
     return RunRequeue(clock, config, cl.codes,
                       RequeueRequest{cl.requeue_failed, cl.requeue_type, cl.since, cl.dry_run}, out, err);
   }
+  if (cl.compare || cl.repair) {
+    CompareRequest request;
+    request.json = cl.json;
+    request.repair = cl.repair;
+    request.dry_run = cl.dry_run;
+    if (cl.dry_run && !cl.repair) {
+      err << "--dry-run goes with --repair: --compare alone changes nothing.\n";
+      return 2;
+    }
+    return RunCompare(clock, config, cl.codes, request, out, err);
+  }
   if (cl.check_config) return RunConfigCheck(clock, config, cl.codes, out, err);
   if (!cl.since.empty() || !cl.max_age.empty() || !cl.max_failures.empty()) {
     err << "--since goes with --check or --requeue-failed; --max-age and --max-failures with --check.\n";
     return 2;
   }
   if (cl.dry_run) {
-    err << "--dry-run goes with --requeue or --requeue-failed.\n";
+    err << "--dry-run goes with --requeue, --requeue-failed or --repair.\n";
     return 2;
   }
   return std::nullopt;

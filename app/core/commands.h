@@ -40,6 +40,9 @@ struct CommandLine {
   std::string service_name = "BranchServer";
   bool version = false;       // --version: the program's name and version
   bool check_config = false;  // --check-config: the settings and databases checked
+  // --compare [TABLE...] [--json] CO BRANCH, --repair (alone or with
+  // --compare), with or without --dry-run (app/core/drift_command.h).
+  bool compare = false, repair = false;
 };
 
 // The name of the service's log file, beside the settings file.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <system_error>
 
+#include "app/core/headless.h"
+#include "app/core/report_text.h"
 #include "platform/platform.h"
 
 namespace bs {
@@ -130,6 +133,17 @@ std::vector<std::string> RemoveOldErrorLists(const std::string& folder, const Lo
   }
   std::sort(removed.begin(), removed.end());
   return removed;
+}
+
+bool AppendServiceLogLine(const std::string& path, const LocalDateTime& now, const std::string& message) {
+  std::FILE* file = platform::OpenOwnerOnlyForAppend(path);
+  if (file == nullptr) return false;
+  AppendFileBuf buffer(file);
+  std::ostream log(&buffer);
+  const std::string date = now.DateText();
+  log << "[" << date.substr(date.size() - 5) << "-" << now.TimeText() << "] " << Shown(message) << "\n";
+  log.flush();
+  return static_cast<bool>(log);
 }
 
 }  // namespace bs

@@ -17,6 +17,12 @@ namespace bs {
 
 // ---- The service's log file.
 
+// Appends `message` as one line of the service's log at `path` (as its
+// activity log writes it: "[mm/dd-HH:mm:ss] message"), for a command that
+// changed something beside the service; false when the file cannot be
+// written.
+bool AppendServiceLogLine(const std::string& path, const LocalDateTime& now, const std::string& message);
+
 // The `n`-th older file of the log at `path`, the number before the
 // extension: branch-server.log, 2 gives branch-server.2.log.
 std::string OlderLogName(const std::string& path, int n);

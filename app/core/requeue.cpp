@@ -8,6 +8,7 @@
 #include "app/core/commands.h"
 #include "app/core/headless.h"
 #include "app/core/local_settings.h"
+#include "app/core/log_files.h"
 #include "app/core/report_text.h"
 #include "db/rowset.h"
 #include "db/text.h"
@@ -70,20 +71,6 @@ std::string RowsText(const std::vector<Row>& rows) {
     t += line + "\n";
   }
   return t;
-}
-
-// Appends `message` as one line of the service's log beside the settings
-// file (as its activity log writes it: "[mm/dd-HH:mm:ss] message"); false
-// when that file cannot be written.
-bool AppendToServiceLog(const std::string& path, const LocalDateTime& now, const std::string& message) {
-  std::FILE* file = platform::OpenOwnerOnlyForAppend(path);
-  if (file == nullptr) return false;
-  AppendFileBuf buffer(file);
-  std::ostream log(&buffer);
-  const std::string date = now.DateText();
-  log << "[" << date.substr(date.size() - 5) << "-" << now.TimeText() << "] " << Shown(message) << "\n";
-  log.flush();
-  return static_cast<bool>(log);
 }
 
 }  // namespace
@@ -272,7 +259,7 @@ int RunRequeue(const Clock& clock, CycleConfig config, const std::vector<std::st
                           IdList(ids, 0, std::min(ids.size(), kLoggedIds));
     if (ids.size() > kLoggedIds) message += " and " + std::to_string(ids.size() - kLoggedIds) + " more";
     const std::string path = FolderOf(config.settings_path) + platform::Separator() + kServiceLogFile;
-    if (AppendToServiceLog(path, now, message)) {
+    if (AppendServiceLogLine(path, now, message)) {
       out << "Logged in " << path << "\n";
     } else {
       err << "WARNING: the log " << path << " cannot be written: " << Shown(message) << "\n";

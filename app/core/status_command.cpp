@@ -9,15 +9,17 @@
 namespace bs {
 
 Status WithHqQueue(const Clock& clock, CycleConfig config, const std::vector<std::string>& codes, bool open_branch,
-                   std::string* log, const std::function<Status(Context&)>& body) {
+                   std::string* log, const std::function<Status(Context&)>& body, bool lock_branch,
+                   bool* another_server) {
   std::ostringstream lines;
   StreamUi ui(lines, lines);
   Context ctx(clock, ui);
   config.escaped_errors = EscapedErrors::kLogAndContinue;
-  config.lock_branch = false;  // it works beside a running server
+  config.lock_branch = lock_branch;  // without it, it works beside a running server
   TfrmVBIS000 form(ctx, config);
   form.FormShow(codes);
   form.RequestStop();  // no tick runs here
+  if (another_server != nullptr) *another_server = form.AnotherServer();
   Status s = form.StartupDone() ? Status::OK() : Status::Error("start-up failed (settings file, common database or service row)");
   if (s.ok()) {
     s = ctx.data.Connect_HQ_Corvane(ctx);

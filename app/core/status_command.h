@@ -21,8 +21,13 @@ namespace bs {
 // opened), runs `body`, and closes everything. Returns the body's status; a
 // failed start-up or HQ connection is returned as a failure with start-up's
 // log in `*log`.
+//
+// A command that writes to the branch takes the branch's lock instead
+// (`lock_branch`): beside a running server start-up fails, and
+// `*another_server` says so.
 Status WithHqQueue(const Clock& clock, CycleConfig config, const std::vector<std::string>& codes, bool open_branch,
-                   std::string* log, const std::function<Status(Context&)>& body);
+                   std::string* log, const std::function<Status(Context&)>& body, bool lock_branch = false,
+                   bool* another_server = nullptr);
 
 // Prints the backlog to `out` (as one JSON object with `json`). Returns 0, or
 // 1 with the reason on `err` when start-up or the HQ read fails.

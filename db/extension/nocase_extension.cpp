@@ -1,5 +1,6 @@
 // A SQLite extension that gives a connection the embedded engine's NOCASE
-// (bs::CompareCaseInsensitive: SQL Server's default case-insensitive comparison).
+// (bs::CompareCaseInsensitive: SQL Server's default case-insensitive comparison)
+// and its row checksum functions (db/row_checksum.h).
 // The SQLite ODBC driver loads it (LoadExt= in the connection string), so
 // the ODBC engine compares and indexes the suite's text columns exactly as
 // the embedded engine does.
@@ -10,6 +11,8 @@
 #include "db/text.h"
 
 SQLITE_EXTENSION_INIT1
+
+#include "db/extension/checksum_functions.inc"
 
 namespace {
 
@@ -23,5 +26,6 @@ int CollateNoCase(void*, int na, const void* a, int nb, const void* b) {
 extern "C" int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines* api) {
   (void)error;
   SQLITE_EXTENSION_INIT2(api);
-  return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  const int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  return rc != SQLITE_OK ? rc : RegisterChecksumFunctions(db);
 }

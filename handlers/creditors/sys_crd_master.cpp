@@ -1,12 +1,14 @@
 #include "handlers/creditors/sys_crd_master.h"
 
 #include <string>
+#include <vector>
 
 #include "db/text.h"
 #include "db/sql_literal.h"
 #include "db/sysgen.h"
 #include "handlers/common/copy_plan.h"
 #include "handlers/common/handler_steps.h"
+#include "handlers/plan_catalogue.h"
 #include "records/vt_crd_master.h"
 #include "records/vt_sys_audit.h"
 
@@ -187,6 +189,34 @@ bool crdms_FindTxans(Context& ctx, CrdmsWork& w) {
   }
   w.has_txans = !txans.empty();
   return true;
+}
+
+namespace {
+
+// The creditor row alone as the sync keeps it, for mending one creditor: an
+// existing row takes HQ's values in the columns the update rewrites, a
+// missing one is written as HQ holds it.
+constexpr CopyKey kCreditorKey[] = {{"CO", kKeyDefCO},
+                                    {"Branch", KeyShare(&ShareSettings::SHCRD)},
+                                    {"Account", KeyTrigger(&TriggerRow::Account)}};
+constexpr const char* kCreditorMatch[] = {"CO", "Branch", "Account"};
+const CopyPlan& CreditorSyncPlan() {
+  static const std::vector<const char*> update = [] {
+    std::vector<const char*> out;
+    for (const char* c : kUpdated) {
+      if (TCRDMaster::Table().FindColumn(c) >= 0) out.push_back(c);
+    }
+    return out;
+  }();
+  static const CopyPlan plan{.columns = &TCRDMaster::Table, .keys = kCreditorKey, .mode = CopyMode::kUpsert,
+                             .match = kCreditorMatch, .update = update};
+  return plan;
+}
+
+}  // namespace
+
+void SysCrdMasterCopyPlans(std::vector<NamedPlan>* out) {
+  out->insert(out->end(), {{"sys_crd_master: CreditorSyncPlan", &CreditorSyncPlan()}});
 }
 
 }  // namespace bs

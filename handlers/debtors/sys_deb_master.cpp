@@ -1,6 +1,7 @@
 #include "handlers/debtors/sys_deb_master.h"
 
 #include <cmath>
+#include <vector>
 
 #include "db/query.h"
 #include "db/sql_literal.h"
@@ -281,9 +282,31 @@ bool debcontacts_Process(Context& ctx) {
   return AddCopyOf(ctx, kContactReplace, hq) && sg_ExecSQL(ctx, 1);
 }
 
+namespace {
+
+// The account row alone as the sync keeps it, for mending one account: an
+// existing row takes HQ's values in the columns the update rewrites, a
+// missing one is written as HQ holds it.
+constexpr const char* kAccountMatch[] = {"CO", "Branch", "Account"};
+const CopyPlan& AccountSyncPlan() {
+  static const std::vector<const char*> update = [] {
+    std::vector<const char*> out;
+    for (const char* c : kUpdated) {
+      if (TDebMaster::Table().FindColumn(c) >= 0) out.push_back(c);
+    }
+    return out;
+  }();
+  static const CopyPlan plan{.columns = &TDebMaster::Table, .keys = kAccountKey, .mode = CopyMode::kUpsert,
+                             .match = kAccountMatch, .update = update};
+  return plan;
+}
+
+}  // namespace
+
 void SysDebMasterCopyPlans(std::vector<NamedPlan>* out) {
   out->insert(out->end(), {{"sys_deb_master: kContactUpsert", &kContactUpsert},
-                            {"sys_deb_master: kContactReplace", &kContactReplace}});
+                            {"sys_deb_master: kContactReplace", &kContactReplace},
+                            {"sys_deb_master: AccountSyncPlan", &AccountSyncPlan()}});
 }
 
 }  // namespace bs

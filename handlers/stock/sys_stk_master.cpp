@@ -125,6 +125,34 @@ const std::vector<UpdateColumn>& UpdateColumns() {
   return columns;
 }
 
+// The item row alone as the sync keeps it, for mending one item: an
+// existing row takes HQ's values in the columns the update assigns, the
+// costs excepted (the last and average cost pairs reach the branch only when
+// the company asks for it; the buying cost pair is rewritten by the branch's
+// price changes and kit costing); a missing row is written as HQ holds it,
+// but for the columns an insert leaves at their defaults.
+constexpr const char* kItemMatch[] = {"CO", "Branch", "StockCode", "LinkCode"};
+constexpr FixedColumn kItemInsertDefaults[] = {
+    {"GRVBinLocation", ""}, {"BinlocMin", "0"}, {"MiscBuyoutItem", "N"}, {"DeliveryItem", "N"}};
+const CopyPlan& ItemSyncPlan() {
+  static const std::vector<const char*> update = [] {
+    std::vector<const char*> out;
+    for (const UpdateColumn& c : UpdateColumns()) {
+      if (c.cost == 0 && c.name != "BuyCostExcl" && c.name != "BuyCostIncl") out.push_back(c.name.c_str());
+    }
+    return out;
+  }();
+  static const CopyPlan plan{
+      .columns = &TSTKMaster::Table,
+      .keys = kItemKeys,
+      .mode = CopyMode::kUpsert,
+      .match = kItemMatch,
+      .update = update,
+      .fixed = kItemInsertDefaults,
+  };
+  return plan;
+}
+
 // Positions of a result's columns by upper-cased name, for many lookups in
 // one result.
 class ColumnIndex {
@@ -543,7 +571,8 @@ bool stkms_WriteOnlineSvrTrig(Context& ctx) {
 void SysStkMasterCopyPlans(std::vector<NamedPlan>* out) {
   out->insert(out->end(), {{"sys_stk_master: kKitItems", &kKitItems},
                             {"sys_stk_master: kSizeItems", &kSizeItems},
-                            {"sys_stk_master: kBalanceRow", &kBalanceRow}});
+                            {"sys_stk_master: kBalanceRow", &kBalanceRow},
+                            {"sys_stk_master: ItemSyncPlan", &ItemSyncPlan()}});
 }
 
 }  // namespace bs
