@@ -35,6 +35,10 @@ TEST(TsqlTranslate, RewritesEachConstruct) {
       {"SELECT CAST(CONVERT (time, SYSDATETIME()) as VARCHAR(8)) as STime",
        "SELECT substr(CAST('09:05:07' AS TEXT), 1, 8) as STime"},
       {"SELECT ISNULL(a, 0) FROM t", "SELECT IFNULL(a, 0) FROM t"},
+      // The drift check's chunk figures: the program's row checksum functions.
+      {"SELECT ((BINARY_CHECKSUM(UPPER([k])) % 4) + 4) % 4, CHECKSUM_AGG(BINARY_CHECKSUM([k], ISNULL([v], 0))) FROM t",
+       "SELECT ((bs_binary_checksum(UPPER([k])) % 4) + 4) % 4, bs_checksum_agg(bs_binary_checksum([k], IFNULL([v], 0))) "
+       "FROM t"},
       // +: a concatenation for known texts, a sum for a known number, decided
       // at run time otherwise; after a - every + is a sum.
       {"SELECT 'a' + N'b', [Qty] + 1, -[Qty] + [Rate] * 2, x - 1 FROM t",

@@ -206,15 +206,16 @@ class TableCheck {
     return true;
   }
 
-  // A value as the checksum takes it: NULL as the copy writes it, numbers to
-  // six decimals (the copy's number text may differ from HQ's in the last
-  // digits of a float).
+  // A value as the checksum takes it: NULL as the copy writes it, numbers in
+  // millionths (the copy's number text may differ from HQ's float in its
+  // last digits; rounding a product to a whole number is also what both
+  // engines do fastest).
   std::string Summed(size_t f) const {
     const ColumnDef& def = (*columns_)[f];
     const std::string c = std::string("[") + def.column + "]";
     switch (def.kind) {
       case ColKind::kText: return "ISNULL(" + c + ", '')";
-      case ColKind::kDouble: return "ROUND(ISNULL(" + c + ", 0), 6)";
+      case ColKind::kDouble: return "ROUND(ISNULL(" + c + ", 0) * 1000000, 0)";
       case ColKind::kBinary: return c;
       default: return "ISNULL(" + c + ", 0)";
     }
