@@ -34,23 +34,18 @@ void RowChecksum::Real(double v) {
   Mix(kReal, bits);
 }
 
-void RowChecksum::Text(std::string_view s) {
-  Mix(kText, s.size());
-  for (size_t i = 0; i < s.size(); i += 8) {
-    uint64_t chunk = 0;
-    std::memcpy(&chunk, s.data() + i, s.size() - i < 8 ? s.size() - i : 8);
-    Mix(kText, chunk);
-  }
-}
-
-void RowChecksum::Blob(std::string_view bytes) {
-  Mix(kBlob, bytes.size());
+void RowChecksum::Bytes(uint64_t tag, std::string_view bytes) {
+  Mix(tag, bytes.size());
   for (size_t i = 0; i < bytes.size(); i += 8) {
     uint64_t chunk = 0;
     std::memcpy(&chunk, bytes.data() + i, bytes.size() - i < 8 ? bytes.size() - i : 8);
-    Mix(kBlob, chunk);
+    Mix(tag, chunk);
   }
 }
+
+void RowChecksum::Text(std::string_view s) { Bytes(kText, s); }
+
+void RowChecksum::Blob(std::string_view bytes) { Bytes(kBlob, bytes); }
 
 int64_t RowChecksum::Result() const { return static_cast<int64_t>(Finalise(h_ ^ kEnd)); }
 

@@ -28,6 +28,7 @@ class RowChecksum {
 
  private:
   void Mix(uint64_t tag, uint64_t v);
+  void Bytes(uint64_t tag, std::string_view bytes);
   uint64_t h_ = 0x9E3779B97F4A7C15ull;
 };
 

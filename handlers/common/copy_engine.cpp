@@ -324,6 +324,14 @@ bool Run(Context& ctx, const std::vector<PlanStatements>& built) {
 
 }  // namespace
 
+std::vector<const char*> ListedColumns(const ColumnTable& table, std::span<const char* const> names) {
+  std::vector<const char*> out;
+  for (const char* c : names) {
+    if (table.FindColumn(c) >= 0) out.push_back(c);
+  }
+  return out;
+}
+
 std::string KeyWhere(const Context& ctx, std::span<const CopyKey> keys, std::span<const std::string> args) {
   std::string where;
   for (const CopyKey& k : keys) {

@@ -120,6 +120,10 @@ struct CopyPlan {
   size_t slice = 0;  // RunCopy: inserts per execution (0: all in one)
 };
 
+// The columns of `names` that `table` lists, in the order of `names`: an
+// update list for a plan, from the columns a handler's own update assigns.
+std::vector<const char*> ListedColumns(const ColumnTable& table, std::span<const char* const> names);
+
 // " WHERE [c1] = 'v1' AND [c2] = 'v2'" for the keys, with values taken as
 // the plan describes (`args` are the handler's values for KeyArg).
 std::string KeyWhere(const Context& ctx, std::span<const CopyKey> keys, std::span<const std::string> args = {});

@@ -201,13 +201,7 @@ constexpr CopyKey kCreditorKey[] = {{"CO", kKeyDefCO},
                                     {"Account", KeyTrigger(&TriggerRow::Account)}};
 constexpr const char* kCreditorMatch[] = {"CO", "Branch", "Account"};
 const CopyPlan& CreditorSyncPlan() {
-  static const std::vector<const char*> update = [] {
-    std::vector<const char*> out;
-    for (const char* c : kUpdated) {
-      if (TCRDMaster::Table().FindColumn(c) >= 0) out.push_back(c);
-    }
-    return out;
-  }();
+  static const std::vector<const char*> update = ListedColumns(TCRDMaster::Table(), kUpdated);
   static const CopyPlan plan{.columns = &TCRDMaster::Table, .keys = kCreditorKey, .mode = CopyMode::kUpsert,
                              .match = kCreditorMatch, .update = update};
   return plan;

@@ -289,13 +289,7 @@ namespace {
 // missing one is written as HQ holds it.
 constexpr const char* kAccountMatch[] = {"CO", "Branch", "Account"};
 const CopyPlan& AccountSyncPlan() {
-  static const std::vector<const char*> update = [] {
-    std::vector<const char*> out;
-    for (const char* c : kUpdated) {
-      if (TDebMaster::Table().FindColumn(c) >= 0) out.push_back(c);
-    }
-    return out;
-  }();
+  static const std::vector<const char*> update = ListedColumns(TDebMaster::Table(), kUpdated);
   static const CopyPlan plan{.columns = &TDebMaster::Table, .keys = kAccountKey, .mode = CopyMode::kUpsert,
                              .match = kAccountMatch, .update = update};
   return plan;
