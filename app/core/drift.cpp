@@ -287,9 +287,14 @@ class TableCheck {
   // `parent_buckets` chunks when given.
   bool ReadFigures(int64_t buckets, int64_t parent_buckets, const std::vector<int64_t>& parents, Figures* hq,
                    Figures* branch) {
+    // Each row's chunk and checksum first, then the grouping over those two
+    // alone. The TOP keeps the embedded engine from merging the derived table
+    // back into the grouping, which would carry every compared column through
+    // its sort (SQL Server reads it as it is: no ORDER BY, nothing to sort).
     const std::string select =
-        "SELECT " + Bucket(buckets) + " AS [Chunk], COUNT(*) AS [Rows], CHECKSUM_AGG(" + RowSum() + ") AS [Sum] FROM ";
-    const std::string group = " GROUP BY " + Bucket(buckets);
+        "SELECT [Chunk], COUNT(*) AS [Rows], CHECKSUM_AGG([Sum]) AS [Sum] FROM (SELECT TOP(2147483647) " +
+        Bucket(buckets) + " AS [Chunk], " + RowSum() + " AS [Sum] FROM ";
+    const std::string group = ") AS [Row] GROUP BY [Chunk]";
     size_t i = 0;
     do {
       const size_t n = std::min(kBucketsPerStatement, parents.size() - i);
@@ -372,10 +377,14 @@ class TableCheck {
       return false;
     }
     out_.rows_fetched += static_cast<int64_t>(hq.size() + branch.size());
-    std::vector<int> hq_key, branch_key;
+    std::vector<int> hq_key, branch_key, hq_at, branch_at;  // result columns of the key and compared fields
     for (size_t f : identity_) {
       hq_key.push_back(hq.Find((*columns_)[f].column));
       branch_key.push_back(branch.Find((*columns_)[f].column));
+    }
+    for (size_t f : compared_) {
+      hq_at.push_back(hq.Find((*columns_)[f].column));
+      branch_at.push_back(branch.Find((*columns_)[f].column));
     }
     std::map<DriftKey, size_t, KeyLess> at_branch;
     std::vector<DriftKey> twice;  // a key the branch holds more than once: the further rows
@@ -397,11 +406,11 @@ class TableCheck {
       }
       matched.insert(it->second);
       std::vector<std::string> columns;
-      for (size_t f : compared_) {
-        const char* c = (*columns_)[f].column;
-        if (Written(hq.rows[r][static_cast<size_t>(hq.Find(c))], f) !=
-            Written(branch.rows[it->second][static_cast<size_t>(branch.Find(c))], f)) {
-          columns.push_back(c);
+      for (size_t i = 0; i < compared_.size(); ++i) {
+        const size_t f = compared_[i];
+        if (Written(hq.rows[r][static_cast<size_t>(hq_at[i])], f) !=
+            Written(branch.rows[it->second][static_cast<size_t>(branch_at[i])], f)) {
+          columns.push_back((*columns_)[f].column);
         }
       }
       if (!columns.empty()) {
