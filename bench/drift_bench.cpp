@@ -4,18 +4,19 @@
 // --compare runs it:
 //
 //   in step          the two tables equal: no row may be fetched;
-//   100 differences  34 items with another description, 33 removed and 33
-//                    added at the branch, spread over the key range: the
-//                    check must report each, fetching no more than a few
-//                    chunks' worth of rows;
 //   floor            what SQLite itself does for the same figures: one
 //                    grouped read per side straight through the sqlite3 API,
 //                    a count and a sum of a per-row checksum of the compared
-//                    columns per chunk.
+//                    columns per chunk (and the same read grouped the way
+//                    the check groups, "plain GROUP BY");
+//   100 differences  34 items with another description, 33 removed and 33
+//                    added at the branch, spread over the key range: the
+//                    check must report each, fetching no more than four
+//                    chunks' worth of rows.
 //
-// Not a test: run it by hand or through scripts/bench.sh. Exit status 1
-// when a figure is off (something reported in step, a difference missed,
-// too many rows fetched).
+// Not a test: run it by hand. Exit status 1 when a figure is off (something
+// reported in step, a difference missed, too many rows fetched). --sql FILE
+// writes each statement the checks sent, with the time it was sent.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -58,6 +60,7 @@ constexpr int kDifferences = 100;  // 34 changed, 33 removed, 33 added at the br
 struct Options {
   int64_t items = 1000000;
   std::string dir;
+  std::string sql_path;  // the statements the checks sent, as SQLite took them
   bool keep = false;
 };
 
@@ -67,6 +70,7 @@ bool ParseOptions(int argc, char** argv, Options* o, int* exit_code) {
       ->check(CLI::Range(int64_t{kDifferences}, int64_t{100000000}));
   app.add_option("--dir", o->dir, "work folder (default: a new folder under the temporary folder)");
   app.add_flag("--keep", o->keep, "keep the work folder");
+  app.add_option("--sql", o->sql_path, "write the statements each check sent (as SQLite took them) to FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -260,6 +264,33 @@ void MakeDifferences(const EmbeddedSuite& suite, int64_t items) {
 
 // ---- The drift check -----------------------------------------------------------
 
+// The statements a check sends, one a line, headed by the run's name.
+class SqlFile final : public StatementRecorder {
+ public:
+  explicit SqlFile(const std::string& path) : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {
+    if (!path.empty() && file_ == nullptr) throw std::runtime_error("cannot write " + path);
+  }
+  ~SqlFile() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  SqlFile(const SqlFile&) = delete;
+  SqlFile& operator=(const SqlFile&) = delete;
+  StatementRecorder* get() { return file_ != nullptr ? this : nullptr; }
+  void Heading(const char* run) {
+    if (file_ != nullptr) std::fprintf(file_, "-- %s\n", run);
+    t0_ = SteadyClock::now();
+  }
+  // Each statement with the time since the run's start at which it was sent.
+  void Record(std::string_view, std::string_view sql, const std::vector<Param>&) override {
+    std::fprintf(file_, "/* %.3f s */ %.*s;\n", Since(t0_), static_cast<int>(sql.size()), sql.data());
+  }
+  bool WantsValues() const override { return false; }
+
+ private:
+  std::FILE* file_;
+  SteadyClock::time_point t0_ = SteadyClock::now();
+};
+
 struct Timed {
   TableDrift drift;
   double startup = 0;           // start-up and connections, seconds
@@ -269,7 +300,7 @@ struct Timed {
 // The check of STKMaster as --compare runs it: start-up from the settings
 // file and the service row, HQ and the branch opened, the shared branches
 // read; only CompareTable is timed.
-Timed RunDrift(const EmbeddedSuite& suite, const Clock& clock, const DriftOptions& options) {
+Timed RunDrift(const EmbeddedSuite& suite, const Clock& clock, const DriftOptions& options, SqlFile* sql) {
   const DriftTable* table = FindDriftTable("STKMaster");
   if (table == nullptr) throw std::runtime_error("the drift check has no table STKMaster");
   CycleConfig config;
@@ -283,12 +314,14 @@ Timed RunDrift(const EmbeddedSuite& suite, const Clock& clock, const DriftOption
       return Status::Error("the branch database cannot be opened");
     }
     sc_GetSharedBranches(ctx);
+    ctx.data.SetRecorder(sql->get());
     t.startup = Since(t0);
     const auto t1 = SteadyClock::now();
     const double cpu1 = platform::ProcessCpuSeconds();
     t.drift = CompareTable(ctx, *table, options);
     t.seconds = Since(t1);
     t.cpu = platform::ProcessCpuSeconds() - cpu1;
+    ctx.data.SetRecorder(nullptr);
     return Status::OK();
   });
   if (!s.ok()) throw std::runtime_error("start-up: " + s.message() + "\n" + log);
@@ -353,7 +386,13 @@ std::vector<std::string> ComparedColumns(const TableDrift& drift) {
 // One grouped read per side, straight through SQLite: per chunk of keys a
 // count and a wrapping sum of each row's checksum of the compared columns.
 // Connections opened, functions registered and both reads timed.
-Floor RunFloor(const EmbeddedSuite& suite, const std::vector<std::string>& columns, int64_t chunks) {
+//
+// SQLite groups by an expression through a sorter that holds every column
+// the aggregates name, so a plain GROUP BY sorts whole rows before it sums
+// them. The floor computes each row's chunk and checksum in a derived table
+// SQLite keeps as it is (MATERIALIZED), so only the two numbers are sorted;
+// `plain` groups directly, the shape the drift check sends.
+Floor RunFloor(const EmbeddedSuite& suite, const std::vector<std::string>& columns, int64_t chunks, bool plain) {
   // SQLite's functions take at most 127 arguments: a long list is hashed in
   // parts of 100 columns, and the parts' hashes hashed again.
   constexpr size_t kPart = 100;
@@ -371,10 +410,13 @@ Floor RunFloor(const EmbeddedSuite& suite, const std::vector<std::string>& colum
       all += (i ? ", " : "") + ("bench_row_hash(" + list(i, std::min(columns.size(), i + kPart)) + ")");
     }
   }
-  const std::string sql = fmt::format(
-      "SELECT ((bench_row_hash({0}) % {1}) + {1}) % {1} AS chunk, COUNT(*), bench_hash_sum(bench_row_hash({2})) FROM STKMaster "
-      "WHERE [CO] = '{3}' AND [Branch] = '{4}' GROUP BY chunk ORDER BY chunk",
-      key, chunks, all, kCo, kBranch);
+  const std::string chunk = fmt::format("((bench_row_hash({0}) % {1}) + {1}) % {1}", key, chunks);
+  const std::string where = fmt::format(" FROM STKMaster WHERE [CO] = '{}' AND [Branch] = '{}'", kCo, kBranch);
+  const std::string sql =
+      plain ? "SELECT " + chunk + " AS chunk, COUNT(*), bench_hash_sum(bench_row_hash(" + all + "))" + where +
+                  " GROUP BY chunk ORDER BY chunk"
+            : "WITH r AS MATERIALIZED (SELECT " + chunk + " AS chunk, bench_row_hash(" + all + ") AS sum" + where +
+                  ") SELECT chunk, COUNT(*), bench_hash_sum(sum) FROM r GROUP BY chunk ORDER BY chunk";
   Floor f;
   std::vector<std::vector<int64_t>> figures[2];
   const auto t0 = SteadyClock::now();
@@ -421,6 +463,13 @@ void PrintRow(const char* what, const Timed& t, const DriftOptions& options) {
   std::fflush(stdout);
 }
 
+void PrintFloor(const char* what, const Floor& f) {
+  std::printf("%-16s %7.2f %7.2f %6lld %9s %5d %7lld %7d %10s %7s %7s %5s %9s\n", what, f.seconds, f.cpu,
+              static_cast<long long>(f.figure_rows / 2), f.equal ? "0" : "some", 2,
+              static_cast<long long>(f.figure_rows), 0, "-", "-", "-", "-", "-");
+  std::fflush(stdout);
+}
+
 int Main(int argc, char** argv) {
   Options o;
   int exit_code = 0;
@@ -451,8 +500,10 @@ int Main(int argc, char** argv) {
     if (!ok) failures.push_back(what);
   };
 
+  SqlFile sql(o.sql_path);
   PrintHeader();
-  const Timed in_step = RunDrift(suite, clock, options);
+  sql.Heading("in step");
+  const Timed in_step = RunDrift(suite, clock, options, &sql);
   PrintRow("in step", in_step, options);
   const TableDrift& a = in_step.drift;
   expect(a.hq_rows == o.items && a.branch_rows == o.items, "in step: the row counts are not the items'");
@@ -461,16 +512,16 @@ int Main(int argc, char** argv) {
   expect(a.rows_fetched == 0, "in step: rows fetched");
 
   const std::vector<std::string> columns = ComparedColumns(a);
-  const Floor floor = RunFloor(suite, columns, std::max<int64_t>(a.chunks, 1));
-  std::printf("%-16s %7.2f %7.2f %6lld %9s %5d %7lld %7d %10s %7s %7s %5s %9s\n", "floor (SQLite)", floor.seconds,
-              floor.cpu, static_cast<long long>(floor.figure_rows / 2), floor.equal ? "0" : "some", 2,
-              static_cast<long long>(floor.figure_rows), 0, "-", "-", "-", "-", "-");
-  std::fflush(stdout);
+  const Floor floor = RunFloor(suite, columns, std::max<int64_t>(a.chunks, 1), false);
+  PrintFloor("floor (SQLite)", floor);
+  const Floor plain = RunFloor(suite, columns, std::max<int64_t>(a.chunks, 1), true);
+  PrintFloor("  plain GROUP BY", plain);
   expect(floor.rows == 2 * o.items, "floor: rows counted are not the items'");
-  expect(floor.equal, "floor: the two sides' figures differ");
+  expect(floor.equal && plain.equal, "floor: the two sides' figures differ");
 
   MakeDifferences(suite, o.items);
-  const Timed drifted = RunDrift(suite, clock, options);
+  sql.Heading("100 differences");
+  const Timed drifted = RunDrift(suite, clock, options, &sql);
   PrintRow("100 differences", drifted, options);
   const TableDrift& b = drifted.drift;
   const size_t reported = b.missing.size() + b.extra.size() + b.different.size();
@@ -487,9 +538,10 @@ int Main(int argc, char** argv) {
 
   std::printf("\n%zu compared columns (key included), %zu left out; start-up and connections %.3f s (not in wall)\n",
               columns.size(), a.left_out.size(), in_step.startup);
-  std::printf("in step / floor: %.2f wall, %.2f processor (in step: %.0f rows summed per second, both sides)\n",
+  std::printf("in step / floor: %.2f wall, %.2f processor (in step: %.0f rows summed per second, both sides); "
+              "in step / plain GROUP BY: %.2f wall\n",
               in_step.seconds / floor.seconds, in_step.cpu / floor.cpu,
-              static_cast<double>(a.hq_rows + a.branch_rows) / in_step.seconds);
+              static_cast<double>(a.hq_rows + a.branch_rows) / in_step.seconds, in_step.seconds / plain.seconds);
   std::printf("100 differences / in step: %.2f wall; %zu reported; %lld rows fetched = %.2f chunks' worth "
               "(limit 4)\n",
               drifted.seconds / in_step.seconds, reported, static_cast<long long>(b.rows_fetched),
