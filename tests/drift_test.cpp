@@ -153,6 +153,13 @@ TEST_P(DriftChunks, FetchOnlyWhatDiffers) {
   EXPECT_FALSE(after.differs());
   EXPECT_EQ(after.rows_fetched, 0);
   EXPECT_EQ(f.Rows("branch", "SELECT COUNT(*) FROM STKPrice WHERE [Branch] = '002'").rows[0][0].AsInt(), 0);
+
+  // A branch table left empty: every row missing, and the branch, which
+  // holds none of them, is not read for them.
+  f.Exec("branch", "DELETE FROM STKPrice");
+  const TableDrift empty = CompareTable(*f.ctx, *prices, options);
+  EXPECT_EQ(empty.missing.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(empty.rows_fetched, kRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DriftChunks, ::testing::ValuesIn(test::kBothEngines),

@@ -95,7 +95,7 @@ class TableCheck {
         rows += RowsIn({differing[i]}, hq, branch);
         group.push_back(differing[i++]);
       }
-      if (!CompareRows(buckets, group)) return;
+      if (!CompareRows(buckets, group, SideRows(group, hq) > 0, SideRows(group, branch) > 0)) return;
     }
     const KeyLess less;
     std::sort(out_.missing.begin(), out_.missing.end(), less);
@@ -340,6 +340,15 @@ class TableCheck {
     return out;
   }
 
+  static int64_t SideRows(const std::vector<int64_t>& chunks, const Figures& side) {
+    int64_t rows = 0;
+    for (int64_t c : chunks) {
+      const auto it = side.find(c);
+      if (it != side.end()) rows += it->second.rows;
+    }
+    return rows;
+  }
+
   static int64_t RowsIn(const std::vector<int64_t>& chunks, const Figures& hq, const Figures& branch) {
     int64_t rows = 0;
     for (int64_t c : chunks) {
@@ -367,13 +376,15 @@ class TableCheck {
     return key;
   }
 
-  // Fetches the rows of `chunks` on both sides, compares them and, asked
-  // to, mends them in one transaction.
-  bool CompareRows(int64_t buckets, const std::vector<int64_t>& chunks) {
+  // Fetches the rows of `chunks` on both sides (not on a side whose figures
+  // say it holds none of them: a table empty at the branch costs one scan
+  // per chunk, not two), compares them and, asked to, mends them in one
+  // transaction.
+  bool CompareRows(int64_t buckets, const std::vector<int64_t>& chunks, bool read_hq, bool read_branch) {
     const std::string more = Bucket(buckets) + " IN " + InList(chunks);
     RowSet hq, branch;
-    if (!Read(true, "SELECT * FROM " + hq_table_ + " WITH (NOLOCK)" + Where(more), &hq) ||
-        !Read(false, "SELECT * FROM " + out_.table + " WITH (NOLOCK)" + Where(more), &branch)) {
+    if ((read_hq && !Read(true, "SELECT * FROM " + hq_table_ + " WITH (NOLOCK)" + Where(more), &hq)) ||
+        (read_branch && !Read(false, "SELECT * FROM " + out_.table + " WITH (NOLOCK)" + Where(more), &branch))) {
       return false;
     }
     out_.rows_fetched += static_cast<int64_t>(hq.size() + branch.size());
