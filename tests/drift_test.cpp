@@ -162,18 +162,11 @@ TEST_P(DriftChunks, FetchOnlyWhatDiffers) {
   EXPECT_EQ(empty.rows_fetched, kRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DriftChunks, ::testing::ValuesIn(test::kBothEngines),
-                         [](const auto& info) { return std::string(info.param == std::string("SQLite") ? "embedded" : "odbc"); });
+INSTANTIATE_TEST_SUITE_P(Engines, DriftChunks, ::testing::ValuesIn(test::kBothEngines), test::EngineTestName);
 
 int RunProgram(test::SuiteFixture& f, std::vector<std::string> args, std::string* text) {
   args.insert(args.begin(), {"--settings", f.suite.Path(kDemoSettingsFile)});
-  const MachineIdentity machine{f.dir.path() + "/branch-server", "00-1A-2B-3C-4D-5E", "TESTPC"};
-  CommandLine cl;
-  std::ostringstream out, err;
-  EXPECT_FALSE(ParseCommandLine(args, &cl, out, err).has_value()) << err.str();
-  const int code = RunCommand(cl, f.clock, machine, out, err).value_or(-1);
-  *text = out.str() + err.str();
-  return code;
+  return test::RunProgram(args, f.clock, f.dir.path(), text);
 }
 
 // A repair writes to the branch: beside a server that holds the branch's
@@ -216,12 +209,7 @@ TEST(DriftDemo, InStepOnceTheQueueRan) {
   const auto run = [&](std::vector<std::string> args, std::string* text) {
     args.insert(args.begin(), {"--settings", dir.File(kDemoSettingsFile)});
     args.insert(args.end(), {"01", "001"});
-    CommandLine cl;
-    std::ostringstream out, err;
-    EXPECT_FALSE(ParseCommandLine(args, &cl, out, err).has_value()) << err.str();
-    const int code = RunCommand(cl, clock, machine, out, err).value_or(-1);
-    *text = out.str() + err.str();
-    return code;
+    return test::RunProgram(args, clock, dir.path(), text);
   };
   std::string text;
   EXPECT_EQ(run({"--compare"}, &text), 1);

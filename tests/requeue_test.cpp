@@ -76,13 +76,10 @@ TEST(RequeueLog, EachRequeueAppendsOneLineToTheServiceLog) {
          "'10:00:00', 'b'), ('2', '01', '001', 'STKMST', '2024/05/31', '10:00:00', 'c')");
   const std::string log = f.suite.Path(kServiceLogFile);
   ASSERT_TRUE(platform::WriteOwnerOnlyFile(log, "[05/31-14:00:00] Starting Server....\n"));
-  const MachineIdentity machine{f.dir.path() + "/branch-server", "00-1A-2B-3C-4D-5E", "TESTPC"};
   const auto run = [&](std::vector<std::string> args) {
     args.insert(args.end(), {"--settings", f.suite.Path(kDemoSettingsFile), "01", "001"});
-    CommandLine cl;
-    std::ostringstream out, err;
-    EXPECT_FALSE(ParseCommandLine(args, &cl, out, err).has_value()) << err.str();
-    return RunCommand(cl, f.clock, machine, out, err).value_or(-1);
+    std::string text;
+    return test::RunProgram(args, f.clock, f.dir.path(), &text);
   };
   EXPECT_EQ(run({"--requeue", "1", "--dry-run"}), 0);
   EXPECT_EQ(run({"--requeue", "1", "4"}), 1);
@@ -126,15 +123,13 @@ TEST(RequeueGuard, ARowThatChangedMeanwhileRollsTheWholeRequeueBack) {
   sqlite3_free(error);
   sqlite3_close(db);
 
-  const std::vector<std::string> args = {"--requeue", "1", "2", "--settings", f.suite.Path(kDemoSettingsFile), "01", "001"};
-  CommandLine cl;
-  std::ostringstream out, err;
-  ASSERT_FALSE(ParseCommandLine(args, &cl, out, err).has_value()) << err.str();
-  const MachineIdentity machine{f.dir.path() + "/branch-server", "00-1A-2B-3C-4D-5E", "TESTPC"};
-  EXPECT_EQ(RunCommand(cl, f.clock, machine, out, err), 1);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "HQ changed meanwhile: 1 of the 2 rows read could be set back; nothing was re-queued. Run it "
-                       "again.\n");
+  std::string out, err;
+  EXPECT_EQ(test::RunProgram({"--requeue", "1", "2", "--settings", f.suite.Path(kDemoSettingsFile), "01", "001"},
+                             f.clock, f.dir.path(), &out, &err),
+            1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "HQ changed meanwhile: 1 of the 2 rows read could be set back; nothing was re-queued. Run it "
+                 "again.\n");
   const RowSet rows = f.Rows("hq", "SELECT [RecID], [Status], [ReturnMsg] FROM SVRTrig ORDER BY [RecID]");
   ASSERT_EQ(rows.size(), 2u);
   for (size_t r = 0; r < rows.size(); ++r) {

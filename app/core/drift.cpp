@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <utility>
 
 #include "db/sql_literal.h"
@@ -17,13 +16,6 @@ namespace {
 constexpr int64_t kSplit = 64;                // parts a differing chunk is split into
 constexpr int64_t kMaxBuckets = 1 << 30;      // the bucket arithmetic stays within int
 constexpr size_t kBucketsPerStatement = 500;  // values of one IN list
-
-bool IsStamp(std::string_view column) {
-  for (const char* s : {"DTODate", "DTOTime", "DTOUser", "DTOMacID"}) {
-    if (EqualsNoCase(column, s)) return true;
-  }
-  return false;
-}
 
 bool Contains(std::span<const char* const> list, std::string_view column) {
   return std::any_of(list.begin(), list.end(), [&](const char* c) { return EqualsNoCase(c, column); });
@@ -172,7 +164,7 @@ class TableCheck {
       if (std::find(identity_.begin(), identity_.end(), f) != identity_.end()) continue;
       if (std::any_of(scope_.begin(), scope_.end(), [&](const auto& s) { return EqualsNoCase(s.first, c); })) continue;
       const char* why = nullptr;
-      if (plan_->stamp == Stamp::kOwn && IsStamp(c)) {
+      if (plan_->stamp == Stamp::kOwn && IsStampColumn(c)) {
         why = "the server's stamp";
         if (branch.Find(c) >= 0) stamps_.push_back(def.column);
       } else if (std::any_of(plan_->fixed.begin(), plan_->fixed.end(),
@@ -405,7 +397,6 @@ class TableCheck {
     }
     std::vector<size_t> copy;  // HQ rows to write
     std::vector<std::string> copy_note;
-    std::set<size_t> matched;
     for (size_t r = 0; r < hq.size(); ++r) {
       DriftKey key = KeyOf(hq, hq_key, r);
       const auto it = at_branch.find(key);
@@ -415,12 +406,13 @@ class TableCheck {
         copy_note.push_back("missing");
         continue;
       }
-      matched.insert(it->second);
+      const size_t at = it->second;
+      at_branch.erase(it);  // what stays unmatched is extra
       std::vector<std::string> columns;
       for (size_t i = 0; i < compared_.size(); ++i) {
         const size_t f = compared_[i];
         if (Written(hq.rows[r][static_cast<size_t>(hq_at[i])], f) !=
-            Written(branch.rows[it->second][static_cast<size_t>(branch_at[i])], f)) {
+            Written(branch.rows[at][static_cast<size_t>(branch_at[i])], f)) {
           columns.push_back((*columns_)[f].column);
         }
       }
@@ -433,9 +425,7 @@ class TableCheck {
       }
     }
     std::vector<DriftKey> extra;
-    for (const auto& [key, r] : at_branch) {
-      if (!matched.contains(r)) extra.push_back(KeyOf(branch, branch_key, r));
-    }
+    for (const auto& entry : at_branch) extra.push_back(entry.first);
     out_.extra.insert(out_.extra.end(), extra.begin(), extra.end());
     // A key the branch holds twice matches once; the further rows are extra,
     // and never removed: a removal by key would take the matching row too.

@@ -67,13 +67,6 @@ std::string PlanText(const Context& ctx, std::string_view format, const std::str
   return out;
 }
 
-bool IsStampColumn(std::string_view column) {
-  for (const char* s : {"DTODate", "DTOTime", "DTOUser", "DTOMacID"}) {
-    if (EqualsNoCase(column, s)) return true;
-  }
-  return false;
-}
-
 // The rows of one plan for the current trigger, ready to be written.
 class PlanWriter {
  public:
@@ -323,6 +316,13 @@ bool Run(Context& ctx, const std::vector<PlanStatements>& built) {
 }
 
 }  // namespace
+
+bool IsStampColumn(std::string_view column) {
+  for (const char* s : {"DTODate", "DTOTime", "DTOUser", "DTOMacID"}) {
+    if (EqualsNoCase(column, s)) return true;
+  }
+  return false;
+}
 
 std::vector<const char*> ListedColumns(const ColumnTable& table, std::span<const char* const> names) {
   std::vector<const char*> out;

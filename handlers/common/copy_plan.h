@@ -42,6 +42,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/context.h"
@@ -119,6 +120,10 @@ struct CopyPlan {
   Stamp stamp = Stamp::kAsRead;
   size_t slice = 0;  // RunCopy: inserts per execution (0: all in one)
 };
+
+// DTODate, DTOTime, DTOUser or DTOMacID, in any letter case: the columns
+// Stamp::kOwn writes with the server's stamp.
+bool IsStampColumn(std::string_view column);
 
 // The columns of `names` that `table` lists, in the order of `names`: an
 // update list for a plan, from the columns a handler's own update assigns.

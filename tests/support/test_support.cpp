@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -24,6 +25,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/core/commands.h"
 #include "db/sqlite_connection.h"
 
 namespace bs::test {
@@ -52,6 +54,24 @@ std::string ReadFile(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+int RunProgram(const std::vector<std::string>& args, const Clock& clock, const std::string& folder, std::string* out,
+               std::string* err) {
+  const MachineIdentity machine{folder + "/branch-server", "00-1A-2B-3C-4D-5E", "TESTPC"};
+  CommandLine cl;
+  std::ostringstream out_stream, err_stream;
+  std::optional<int> code = ParseCommandLine(args, &cl, out_stream, err_stream);
+  EXPECT_FALSE(code.has_value()) << err_stream.str();
+  if (!code) code = RunCommand(cl, clock, machine, out_stream, err_stream);
+  EXPECT_TRUE(code.has_value()) << "not a command that ends: a run mode";
+  *out = out_stream.str();
+  if (err != nullptr) {
+    *err = err_stream.str();
+  } else {
+    *out += err_stream.str();
+  }
+  return code.value_or(-1);
 }
 
 std::string EngineTestName(const ::testing::TestParamInfo<const char*>& info) {

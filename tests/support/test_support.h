@@ -45,6 +45,15 @@ class TempDir {
 // The whole content of a file (empty when it cannot be read).
 std::string ReadFile(const std::string& path);
 
+// Runs the command line `args` in-process as an operator runs a command that
+// ends (app/core/commands.h), with `clock` and the test machine (computer
+// TESTPC, the program in `folder`). Its standard output goes to `*out`, its
+// standard error to `*err` (to `*out` after the output when `err` is null).
+// Returns the exit code; -1, failing the test, when the line names no such
+// command (a usage error, or a run mode).
+int RunProgram(const std::vector<std::string>& args, const Clock& clock, const std::string& folder, std::string* out,
+               std::string* err = nullptr);
+
 // The SQLite ODBC driver (libsqliteodbc) that the ODBC engine is tested with.
 inline constexpr char kSqliteOdbcDriver[] = "SQLite3";
 
