@@ -34,6 +34,10 @@ struct DbSettings {
   // moment, see QueryTimeoutMessage); 0: no limit. On SQL Server the ODBC
   // driver's statement timeout.
   int query_timeout_s = 0;
+  // SQL Server only: seconds the driver waits for the server to answer the
+  // login before the attempt fails. The program always uses 15; a test of the
+  // wait may shorten it.
+  int login_timeout_s = 15;
 
   bool operator==(const DbSettings&) const = default;
 };

@@ -396,7 +396,8 @@ Status OdbcConnection::Open() {
     h->dbc = SQL_NULL_HDBC;
     return Failure(SQL_HANDLE_ENV, h->env, false, "Cannot allocate an ODBC connection");
   }
-  SQLSetConnectAttr(h->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+  SQLSetConnectAttr(h->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(settings_.login_timeout_s)), 0);
 
   std::string cs = BuildOdbcConnectionString(settings_);
   const bool sqlite_driver = ContainsNoCase(settings_.connector, "SQLite");

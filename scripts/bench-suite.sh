@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds a Release build and runs the whole-suite benchmark (not a test):
+# Builds a Release build with the benchmarks and runs the whole-suite benchmark (not a test):
 # 20,000 triggers of every family through the branch server's own cycle on
 # the embedded engine and on the ODBC engine, the floor, the backlog drained
 # with Queue/CatchUp off and on, and the program itself: as a service against
@@ -9,4 +9,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
+cmake --build build -j2 --target benchmarks >/dev/null
 exec build/bench/suite_bench "$@"

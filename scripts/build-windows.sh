@@ -34,8 +34,9 @@ if [ ! -f "$deps/sqlite/sqlite3.c" ]; then
   cp "$src/build/sqlite3.c" "$src/build/sqlite3.h" "$deps/sqlite/"
 fi
 mkdir -p "$deps/include"
-cp -r /usr/include/fmt /usr/include/CLI "$deps/include/"
+# With their times kept, so a warm build compiles nothing again.
+cp -a /usr/include/fmt /usr/include/CLI "$deps/include/"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBS_WIN_DEPS="$deps" >/dev/null
-cmake --build build-windows -j2 --target branch-server unit_tests
+cmake --build build-windows -j2 --target branch-server unit_tests scenario_tests

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need; only
 # what is missing, so a prepared machine pays nothing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc tdsodbc libicu-dev
+pkgs=(cmake ninja-build g++ ccache pkg-config libsqlite3-dev unixodbc-dev libsqliteodbc tdsodbc libicu-dev
       libfmt-dev libcli11-dev libgtest-dev qt6-base-dev chromium)
 # systemd-analyze checks the systemd unit (a test); installing the package in
 # a container starts nothing.

@@ -5,27 +5,49 @@
 # then a demo tick whose trigger statuses and branch rows must equal those of
 # the Linux program (build/branch-server, made by scripts/test.sh), and last
 # the program installed, started, stopped and removed as a Windows service.
+# A green run prints one line per step; a failing step prints what it wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build-windows.sh
+work=$(mktemp -d)
+# Runs a step with its output kept in $work/<label>.log, shown only if it fails.
+quiet() {
+  local label=$1
+  shift
+  if ! "$@" >"$work/$label.log" 2>&1; then
+    echo "$label failed:" >&2
+    cat "$work/$label.log" >&2
+    exit 1
+  fi
+}
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
-wineserver=/usr/lib/wine/wineserver
+quiet build-windows scripts/build-windows.sh
 # One Wine "boot" for the whole run: a prefix that starts again would start
-# the installed service again, as a machine does at boot.
+# the installed service again, as a machine does at boot. The new prefix is
+# made first, so what Wine says while it makes one stays in the log.
 "$wineserver" -p
-work=$(mktemp -d)
+quiet wineboot "$wine" wineboot --init
 
 echo "== unit tests and scenario files under Wine"
-"$wine" build-windows/tests/unit_tests.exe --gtest_filter='-*odbc*:*Odbc*' --gtest_brief=1
+# The two test programs side by side, one per core.
+"$wine" build-windows/tests/unit_tests.exe --gtest_filter='-*odbc*:*Odbc*' --gtest_brief=1 >"$work/unit.log" 2>&1 &
+unit=$!
+"$wine" build-windows/tests/scenario_tests.exe --gtest_filter='-*odbc*:*Odbc*' --gtest_brief=1 >"$work/scenario.log" 2>&1 &
+scenario=$!
+status=0
+wait $unit || { echo "unit tests failed under Wine:" >&2; cat "$work/unit.log" >&2; status=1; }
+wait $scenario || { echo "scenario files failed under Wine:" >&2; cat "$work/scenario.log" >&2; status=1; }
+((status == 0)) || exit 1
+grep -h '^\[  PASSED  \]' "$work/unit.log" "$work/scenario.log" | sed 's/^/  /'
 
 echo "== the demo tick, Windows against Linux"
-"$wine" build-windows/branch-server.exe --create-demo "Z:$work/win" >/dev/null
-"$wine" build-windows/branch-server.exe --headless --once --settings "Z:$work/win/branch-server.ini" 01 001 >/dev/null
-build/branch-server --create-demo "$work/linux" >/dev/null
-build/branch-server --headless --once --settings "$work/linux/branch-server.ini" 01 001 >/dev/null
+quiet demo-win "$wine" build-windows/branch-server.exe --create-demo "Z:$work/win"
+quiet tick-win "$wine" build-windows/branch-server.exe --headless --once --settings "Z:$work/win/branch-server.ini" 01 001
+quiet demo-linux build/branch-server --create-demo "$work/linux"
+quiet tick-linux build/branch-server --headless --once --settings "$work/linux/branch-server.ini" 01 001
 outcome() {
   sqlite3 "$1/hq.db" "SELECT RecID, Status, ReturnMsg FROM SVRTrig ORDER BY RecID"
   sqlite3 "$1/branch.db" "SELECT StockCode, Description1, Units, LastCostExcl FROM STKMaster ORDER BY StockCode;
@@ -58,10 +80,12 @@ fi
 echo "The demo tick ends the same on Windows and Linux ($(sqlite3 "$work/win/hq.db" "SELECT COUNT(*) FROM SVRTrig") triggers)."
 
 echo "== the program as a Windows service"
-"$wine" build-windows/branch-server.exe --create-demo "Z:$work/svc" >/dev/null
-"$wine" build-windows/branch-server.exe --install-service --service-name BranchServerTest \
-  --settings "Z:$work/svc/branch-server.ini" 01 001 >/dev/null
-"$wine" sc start BranchServerTest >/dev/null
+quiet demo-svc "$wine" build-windows/branch-server.exe --create-demo "Z:$work/svc"
+# Wine's service manager keeps no recovery settings: the program's warning
+# about them stays in the step's log.
+quiet install-service "$wine" build-windows/branch-server.exe --install-service --service-name BranchServerTest \
+  --settings "Z:$work/svc/branch-server.ini" 01 001
+quiet start-service "$wine" sc start BranchServerTest
 log="$work/svc/branch-server.log"
 state() { "$wine" sc query BranchServerTest | sed -n 's/ *STATE *: *[0-9]* *//p' | tr -d '\r'; }
 for _ in $(seq 60); do
@@ -71,7 +95,7 @@ for _ in $(seq 60); do
   sleep 0.5
 done
 [ "$(state)" = RUNNING ] || { echo "The service is not running: $(state)" >&2; cat "$log" >&2; exit 1; }
-"$wine" sc stop BranchServerTest >/dev/null
+quiet stop-service "$wine" sc stop BranchServerTest
 for _ in $(seq 60); do [ "$(state)" = STOPPED ] && break; sleep 0.5; done
 [ "$(state)" = STOPPED ] || { echo "The service did not stop: $(state)" >&2; exit 1; }
 if ! tail -n 1 "$log" | grep -q $'\] Stop requested: the server stops.\r$'; then
@@ -87,6 +111,6 @@ if ! diff <(sqlite3 "$work/linux/hq.db" "SELECT RecID, Status, ReturnMsg FROM SV
   echo "The service's triggers ended otherwise than the Linux program's (above: Linux <, service >)." >&2
   exit 1
 fi
-"$wine" build-windows/branch-server.exe --remove-service --service-name BranchServerTest >/dev/null
+quiet remove-service "$wine" build-windows/branch-server.exe --remove-service --service-name BranchServerTest
 if "$wine" sc query BranchServerTest >/dev/null 2>&1; then echo "The service was not removed." >&2; exit 1; fi
 echo "The service ran its tick, stopped on request with its log in Windows lines, and was removed."

@@ -13,4 +13,4 @@ scripts/build.sh
   fi
 )
 cd build
-QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure
+QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure

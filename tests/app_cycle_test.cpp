@@ -46,7 +46,7 @@ class CycleUi : public test::CaptureUi {
 class Cycle : public ::testing::Test {
  protected:
   Cycle() {
-    const Status s = CreateDemoSuite(dir.path(), clock, "branch-server", sg_GetProgramVersion());
+    const Status s = test::CreatePreparedDemoSuite(dir.path(), clock);
     EXPECT_TRUE(s.ok()) << s.message();
     ui.clock = &clock;
     ctx = std::make_unique<Context>(clock, ui);

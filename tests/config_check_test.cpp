@@ -28,7 +28,7 @@ std::set<std::string> Listing(const std::string& dir) {
 class ConfigCheck : public ::testing::Test {
  protected:
   ConfigCheck() {
-    const Status s = CreateDemoSuite(dir.path(), clock, "branch-server", sg_GetProgramVersion());
+    const Status s = test::CreatePreparedDemoSuite(dir.path(), clock);
     EXPECT_TRUE(s.ok()) << s.message();
   }
   // Runs the command line; the exit code, and standard output then error.

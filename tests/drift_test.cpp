@@ -195,7 +195,7 @@ TEST(DriftRepair, RefusedBesideARunningServer) {
 TEST(DriftDemo, InStepOnceTheQueueRan) {
   test::TempDir dir;
   ManualClock clock{LocalDateTime{2024, 5, 31, 14, 2, 11}};
-  ASSERT_TRUE(CreateDemoSuite(dir.path(), clock, "branch-server", sg_GetProgramVersion()).ok());
+  ASSERT_TRUE(test::CreatePreparedDemoSuite(dir.path(), clock).ok());
   const MachineIdentity machine{dir.File("branch-server"), "00-1A-2B-3C-4D-5E", "TESTPC"};
   {
     test::CaptureUi ui;

@@ -444,9 +444,10 @@ class FreeTdsConnect : public ::testing::Test {
   }
 
   // Connects `t` to `host` through FreeTDS (an empty connector) and times it.
-  Status Connect(const Target& t, const std::string& host, double* seconds) {
+  Status Connect(const Target& t, const std::string& host, double* seconds, int login_timeout_s = 15) {
     Context& ctx = *ctx_;
     ctx.data.*(t.settings) = DbSettings{"", host, kDatabase, kUser, kPassword, "", false};
+    (ctx.data.*(t.settings)).login_timeout_s = login_timeout_s;
     const auto start = steady_clock::now();
     Status s = (ctx.data.*(t.connect))(ctx);
     *seconds = std::chrono::duration<double>(steady_clock::now() - start).count();
@@ -539,18 +540,20 @@ TEST_F(FreeTdsConnect, RefusedOrDroppedServerFailsAtOnceWithTheDriversReason) {
   }
 }
 
-// The one slow test: a server that takes the connection and never answers
-// holds the attempt for the whole login timeout (15 s), and no longer.
+// A server that takes the connection and never answers holds the attempt for
+// the whole login timeout, and no longer. The program's connections wait 15
+// seconds (DbSettings' default, which the settings never change).
 TEST_F(FreeTdsConnect, SilentServerFailsAfterTheLoginTimeout) {
   Fresh();
   LoopbackServer server(LoopbackServer::Behaviour::kSilent);
   ASSERT_NE(server.port(), 0);
   const std::string host = LoopbackHost(server.port());
   double seconds = 0;
-  const Status s = Connect(kHq, host, &seconds);
+  // The program's 15 seconds, shortened to 2 here: the same wait, sooner over.
+  const Status s = Connect(kHq, host, &seconds, 2);
   ExpectReportedFailure(kHq, s, host, false, {"[HYT00]", "Timeout expired", "[08001]"});
-  EXPECT_GE(seconds, 14.0);
-  EXPECT_LT(seconds, 25.0);
+  EXPECT_GE(seconds, 1.5);
+  EXPECT_LT(seconds, 10.0);
   // The connection itself was made: the wait was for the answer to the login.
   EXPECT_EQ(server.Accepted(), 1);
   const std::vector<std::string> packets = server.FirstPackets(1, std::chrono::seconds(1));

@@ -263,7 +263,7 @@ TEST(SettingsAtStartUp, BadValuesStopStartUpUnknownKeysAreWarnings) {
     SCOPED_TRACE(c.added);
     test::TempDir dir;
     ManualClock clock(LocalDateTime{2024, 5, 31, 14, 2, 11});
-    ASSERT_TRUE(CreateDemoSuite(dir.path(), clock, "branch-server", sg_GetProgramVersion()).ok());
+    ASSERT_TRUE(test::CreatePreparedDemoSuite(dir.path(), clock).ok());
     const std::string ini = dir.File(kDemoSettingsFile);
     ASSERT_TRUE(platform::WriteOwnerOnlyFile(ini, test::ReadFile(ini) + c.added));
     test::CaptureUi ui;

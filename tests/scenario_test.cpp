@@ -254,11 +254,18 @@ TEST_P(ScenarioTest, Run) {
   // Every statement shape the program sends has its golden translation.
   test::ShapeRecorder shapes;
   f.ctx->data.SetRecorder(&shapes);
-  // With BS_TRACE_SQL_DIR set, the scenario's statement trace goes there
-  // (the T-SQL check reads it).
+  // With BS_TRACE_SQL_DIR set (CTest sets it), the scenario's statement
+  // traces go there, written anew: the handlers' and the program records'
+  // (the T-SQL check reads them).
+  std::string program_trace;
   if (const char* dir = std::getenv("BS_TRACE_SQL_DIR"); dir != nullptr && *dir != '\0') {
-    const std::string trace = std::string(dir) + "/" + param.file + "_" + EngineName(param.engine) + ".trace";
-    ASSERT_TRUE(f.ctx->data.sql_trace.Open(trace).ok()) << trace;
+    const std::string stem = std::string(dir) + "/" + param.file + "_" + EngineName(param.engine);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::remove(stem + ".trace", ec);
+    std::filesystem::remove(stem + "_program.trace", ec);
+    ASSERT_TRUE(f.ctx->data.sql_trace.Open(stem + ".trace").ok()) << stem << ".trace";
+    program_trace = stem + "_program.trace";
   }
   // The handlers' branch and HQ connections went through the engine under test.
   auto expect_engine = [&] {
@@ -269,10 +276,6 @@ TEST_P(ScenarioTest, Run) {
   };
   std::string db = "branch";
   CostingOutcome costing;
-  std::string program_trace;
-  if (const char* dir = std::getenv("BS_TRACE_SQL_DIR"); dir != nullptr && *dir != '\0') {
-    program_trace = std::string(dir) + "/" + param.file + "_" + EngineName(param.engine) + "_program.trace";
-  }
   ProgramRunner program(f, param.engine, program_trace);
   size_t i = 0;
   auto block = [&]() {  // lines up to a blank line
@@ -305,8 +308,11 @@ TEST_P(ScenarioTest, Run) {
         EXPECT_FALSE(s.ok()) << "statement succeeded: " << sql;
         EXPECT_NE(s.message().find(expect), std::string::npos) << s.message();
       }
-    } else if (line.rfind("query", 0) == 0) {
-      const bool count_only = Trim(line.substr(5)) == "count";
+    } else if (line.rfind("query ", 0) == 0) {
+      const std::string columns = Trim(line.substr(6));
+      const bool count_only = columns == "count";
+      ASSERT_TRUE(count_only || (!columns.empty() && columns.find_first_not_of("IRT") == std::string::npos))
+          << "query <one letter a column: I, R or T> or query count";
       std::string sql;
       while (i < lines.size() && lines[i] != "----") sql += lines[i++] + "\n";
       ++i;  // ----
@@ -316,6 +322,17 @@ TEST_P(ScenarioTest, Run) {
         ASSERT_EQ(expected.size(), 1u);
         EXPECT_EQ(std::to_string(rs.size()), Trim(expected[0])) << sql;
         continue;
+      }
+      EXPECT_EQ(columns.size(), rs.columns.size()) << "query " << columns << " states " << columns.size()
+                                                   << " columns; the query gives " << rs.columns.size() << "\n" << sql;
+      for (size_t c = 0; c < std::min(columns.size(), rs.columns.size()); ++c) {
+        for (const auto& r : rs.rows) {
+          const Value::Kind k = r[c].kind;
+          const bool fits = r[c].IsNull() || columns[c] == 'T' || (columns[c] == 'I' && k == Value::Kind::kInt) ||
+                            (columns[c] == 'R' && (k == Value::Kind::kInt || k == Value::Kind::kFloat));
+          EXPECT_TRUE(fits) << "column " << c + 1 << " (" << rs.columns[c] << ") is stated " << columns[c]
+                            << " and holds " << r[c].AsText() << "\n" << sql;
+        }
       }
       std::vector<std::string> got;
       for (const auto& r : rs.rows) got.push_back(RowText(r));

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -26,6 +27,8 @@
 #endif
 
 #include "app/core/commands.h"
+#include "app/core/demo_suite.h"
+#include "app/core/service_settings.h"
 #include "db/sqlite_connection.h"
 
 namespace bs::test {
@@ -116,8 +119,68 @@ bool OdbcDriverRegistered(const std::string& name) {
   return found;
 }
 
+// The five schemas' text, the key of what is prepared from them.
+static std::string SchemasText() {
+  std::string schemas;
+  for (const char* name : {"common", "suite", "heartbeat", "journal", "pin"}) {
+    schemas += std::string(name) + ":" + std::string(SchemaText(name)) + "\n";
+  }
+  return schemas;
+}
+
+// Copies into `folder` (made if missing) every file of a folder prepared
+// once: `make` fills a fresh folder, and what it made is kept in the build's
+// test folder under `key`'s hash, so a changed key prepares anew. Whichever
+// test process comes first makes it and moves it into place whole; the
+// others copy it. Copies keep the prepared files' rights.
+static Status CopyPrepared(const std::string& folder, const std::string& kind, const std::string& key,
+                           const std::function<Status(const std::string&)>& make) {
+  namespace fs = std::filesystem;
+  const fs::path prepared = fs::path(BS_TEST_OUTPUT_DIR) / (kind + "-" + std::to_string(std::hash<std::string>{}(key)));
+  std::error_code ec;
+  if (!fs::is_directory(prepared, ec)) {
+    std::random_device rd;
+    const fs::path making = prepared.string() + ".making-" + std::to_string(rd());
+    if (Status s = make(making.string()); !s.ok()) {
+      fs::remove_all(making, ec);
+      return s;
+    }
+    fs::rename(making, prepared, ec);  // another process may have been first
+    fs::remove_all(making, ec);
+  }
+  if (!fs::create_directories(folder, ec) && ec) return Status::Error("Cannot create folder " + folder);
+  for (const fs::directory_entry& e : fs::directory_iterator(prepared, ec)) {
+    fs::copy_file(e.path(), fs::path(folder) / e.path().filename(), ec);
+    if (ec) return Status::Error("Cannot copy the prepared " + e.path().string() + ": " + ec.message());
+  }
+  if (ec) return Status::Error("Cannot read " + prepared.string() + ": " + ec.message());
+  return Status::OK();
+}
+
+// A fresh suite in `folder`, copied from a prepared one: creating the five
+// databases from the schema costs a test process more than its test.
+Status CreatePreparedSuite(const std::string& folder, const Clock& clock, EmbeddedSuite* out) {
+  Status s = CopyPrepared(folder, "prepared-suite", SchemasText(), [&](const std::string& making) {
+    EmbeddedSuite made;
+    return CreateEmbeddedSuite(making, clock, &made);
+  });
+  if (!s.ok()) return s;
+  EmbeddedSuite suite;
+  suite.folder = folder;
+  *out = suite;
+  return Status::OK();
+}
+
+Status CreatePreparedDemoSuite(const std::string& folder, const Clock& clock) {
+  const std::string key = SchemasText() + "at " + clock.Now().DateText() + " " + clock.Now().TimeText() + " of " +
+                          sg_GetProgramVersion();
+  return CopyPrepared(folder, "prepared-demo", key, [&](const std::string& making) {
+    return CreateDemoSuite(making, clock, "branch-server", sg_GetProgramVersion());
+  });
+}
+
 SuiteFixture::SuiteFixture(const std::string& connector) {
-  Status s = CreateEmbeddedSuite(dir.path() + "/suite", clock, &suite);
+  Status s = CreatePreparedSuite(dir.path() + "/suite", clock, &suite);
   EXPECT_TRUE(s.ok()) << s.message();
   ctx = std::make_unique<Context>(clock, ui);
   ctx->WorkFolder = dir.path() + "/";
@@ -150,18 +213,26 @@ static std::string FileOf(const EmbeddedSuite& s, const std::string& db) {
   return {};
 }
 
+Connection* SuiteFixture::Kept(const std::string& db) {
+  std::unique_ptr<Connection>& c = kept_[db];
+  if (c == nullptr) {
+    c = MakeSqliteConnection(FileOf(suite, db), clock);
+    const Status s = c->Open();
+    EXPECT_TRUE(s.ok()) << db << ": " << s.message();
+  }
+  return c.get();
+}
+
+void SuiteFixture::CloseKept() { kept_.clear(); }
+
 void SuiteFixture::Exec(const std::string& db, const std::string& sql) {
-  auto c = MakeSqliteConnection(FileOf(suite, db), clock);
-  ASSERT_TRUE(c->Open().ok());
-  Status s = c->Execute(sql);
+  Status s = Kept(db)->Execute(sql);
   ASSERT_TRUE(s.ok()) << s.message() << "\n" << sql;
 }
 
 RowSet SuiteFixture::Rows(const std::string& db, const std::string& sql) {
   RowSet rs;
-  auto c = MakeSqliteConnection(FileOf(suite, db), clock);
-  EXPECT_TRUE(c->Open().ok());
-  Status s = c->Query(sql, &rs);
+  Status s = Kept(db)->Query(sql, &rs);
   EXPECT_TRUE(s.ok()) << s.message() << "\n" << sql;
   return rs;
 }

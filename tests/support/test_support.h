@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ std::string EngineTestName(const ::testing::TestParamInfo<const char*>& info);
 // context's five databases go through `connector`: "SQLite" for the embedded
 // engine, an ODBC driver name (kSqliteOdbcDriver) for the ODBC engine on the
 // same files.
+// Creates the folder and the five databases of a fresh embedded suite in it,
+// as CreateEmbeddedSuite does, by copying a suite prepared once per schema.
+Status CreatePreparedSuite(const std::string& folder, const Clock& clock, EmbeddedSuite* out);
+// Fills `folder` with the demo suite of "branch-server" at `clock`'s time, as
+// CreateDemoSuite does, by copying one prepared per schema, time and version.
+Status CreatePreparedDemoSuite(const std::string& folder, const Clock& clock);
+
 struct SuiteFixture {
   explicit SuiteFixture(const std::string& connector = "SQLite");
   ~SuiteFixture();
@@ -83,11 +91,20 @@ struct SuiteFixture {
 
   // Runs T-SQL straight on a database of the suite ("common", "hq", "branch",
   // "hq_pin", "branch_pin") through the embedded engine, whatever the
-  // context's connector; fails the test on error.
+  // context's connector; fails the test on error. Each database's connection
+  // is opened on first use and kept (opening one reads the whole schema);
+  // it holds no lock between calls.
   void Exec(const std::string& db, const std::string& sql);
   RowSet Rows(const std::string& db, const std::string& sql);
+  // Closes the connections Exec and Rows keep, for a test that replaces or
+  // removes a database file.
+  void CloseKept();
   // Opens branch and HQ through the data module (the context's connector).
   void OpenBranchAndHq();
+
+ private:
+  Connection* Kept(const std::string& db);
+  std::map<std::string, std::unique_ptr<Connection>> kept_;
 };
 
 #ifndef _WIN32

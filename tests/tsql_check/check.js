@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Checks that the SQL the branch server sends to SQL Server is T-SQL.
 //
-//   node check.js [--allow FILE] FILE...   check statement traces and .sql scripts
-//   node check.js --self-test              run the checker's own cases
+//   node check.js [--allow FILE] [--types] FILE...   check statement traces and .sql scripts
+//   node check.js --self-test                        run the checker's own cases
 //
 // A statement trace is the log the branch server writes of every command it
 // sends. Each command is reduced to its shape (literals and numbers replaced by
@@ -11,182 +11,47 @@
 // only if that grammar accepts it and none of the non-T-SQL forms below slip
 // through the parser's leniency. Shapes the parser wrongly refuses are listed,
 // with the reason, in allowlist.txt.
+//
+// With --types the same run also does the type check of types.js: the
+// literals of the traces' commands against the column types of the CREATE
+// TABLE statements in the .sql files. Each file is read once and each
+// distinct command text is lexed once for both checks.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
-const { Parser } = require('node-sql-parser');
+const {
+  decode, isTrace, readTrace, sourceOf, lex, tokenize, isSpace,
+  SPACE, COMMENT, STRING, NUMBER, BINARY, PARAM, WORD, OP, BACKTICK_NAME,
+} = require('./statements.js');
+const types = require('./types.js');
+// The package's build of the T-SQL grammar alone: the same parser as its
+// main module's, without the other dialects' grammars to load.
+const { Parser } = require('node-sql-parser/build/transactsql');
 
 const parser = new Parser();
 const DIALECT = { database: 'transactsql' };
 const DEFAULT_ALLOWLIST = path.join(__dirname, 'allowlist.txt');
 
 // ---------------------------------------------------------------------------
-// Statement traces
-//
-// Entries, in order, each starting with a header line:
-//   -- 2026-12-12 17:09:25 Corvane sends 57 bytes   (then 57 bytes, then \n)
-//   -- <date> <time> <Connection> connects to [host] database
-//   -- <date> <time> <Connection> begins a transaction | commits | rolls back
-//   -- <date> <time> <Connection> sets savepoint <name> | rolls back to savepoint <name>
-//   -- <date> <time> <Connection> fails: <message>
-// A command body may hold anything, header-like lines included, so it is
-// taken by its byte count and never by looking for the next header.
-
-const HEADER =
-  /^-- (\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d+)?) (\S+) (sends (\d+) bytes|connects to .*|begins a transaction|commits|rolls back|sets savepoint \S+|rolls back to savepoint \S+|fails: (.*))$/;
-
-const utf8 = new TextDecoder('utf-8', { fatal: true });
-
-function decode(bytes, where) {
-  try {
-    return utf8.decode(bytes);
-  } catch {
-    throw new Error(`${where}: not valid UTF-8`);
-  }
-}
-
-function headerLine(buf) {
-  const eol = buf.indexOf(0x0a);
-  return buf.subarray(0, eol < 0 ? buf.length : eol).toString('utf8');
-}
-
-function isTrace(buf) {
-  return HEADER.test(headerLine(buf));
-}
-
-// Returns the entries of a trace: {line, time, conn, kind, text?, message?}.
-// Throws on anything that is not a well-formed trace.
-function readTrace(buf, name) {
-  const entries = [];
-  let pos = 0;
-  let line = 1;
-  while (pos < buf.length) {
-    const eol = buf.indexOf(0x0a, pos);
-    if (eol < 0) throw new Error(`${name}:${line}: header line without a newline`);
-    const header = decode(buf.subarray(pos, eol), `${name}:${line}`);
-    const m = HEADER.exec(header);
-    if (!m) throw new Error(`${name}:${line}: not an entry header: ${JSON.stringify(header.slice(0, 100))}`);
-    const entry = { line, time: m[1], conn: m[2] };
-    pos = eol + 1;
-    line += 1;
-    if (m[4] !== undefined) {
-      const size = Number(m[4]);
-      if (pos + size >= buf.length) {
-        throw new Error(`${name}:${entry.line}: command of ${size} bytes runs past the end of the file`);
-      }
-      const body = buf.subarray(pos, pos + size);
-      if (buf[pos + size] !== 0x0a) {
-        throw new Error(`${name}:${entry.line}: command of ${size} bytes is not followed by a newline`);
-      }
-      entry.kind = 'sends';
-      entry.text = decode(body, `${name}:${entry.line}`);
-      for (const b of body) if (b === 0x0a) line += 1;
-      pos += size + 1;
-      line += 1;
-    } else if (m[5] !== undefined) {
-      entry.kind = 'fails';
-      entry.message = m[5];
-    } else {
-      entry.kind = m[3].replace(/^(connects|sets savepoint|rolls back to savepoint)(?: to)? .*$/, '$1');
-    }
-    entries.push(entry);
-  }
-  return entries;
-}
-
-// ---------------------------------------------------------------------------
 // Lexing and shapes
 
-const TWO_CHAR_OPS = new Set(['<=', '>=', '<>', '!=', '!<', '!>', '||', '&&', '::', ':=',
-  '+=', '-=', '*=', '/=', '%=', '&=', '|=', '^=']);
-const NUMBER_RE = /0[xX][0-9A-Fa-f]*|(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?/y;
-const WORD_RE = /[A-Za-z_@#$\u0080-\uffff][A-Za-z0-9_@#$\u0080-\uffff]*/y;
-const PARAM_RE = /:[A-Za-z_][A-Za-z0-9_]*/y;
-
-function matchAt(re, text, at) {
-  re.lastIndex = at;
-  const m = re.exec(text);
-  return m ? m[0].length : 0;
-}
-
-// End of a quoted run starting at `at` (the opening quote), where a doubled
-// closing quote stands for itself. -1 when it never closes.
-function quotedEnd(text, at, close) {
-  let i = at + 1;
-  for (;;) {
-    const k = text.indexOf(close, i);
-    if (k < 0) return -1;
-    if (text[k + 1] !== close) return k + 1;
-    i = k + 2;
-  }
-}
-
-// Splits SQL text into tokens {type, text}; type is one of space, comment,
-// string, open (unterminated quote or comment), name ([x] or "x"), backtick,
-// number, binary, param (:Name), word, op. Concatenating the texts gives back
-// the input.
-function tokenize(sql) {
-  const tokens = [];
-  let i = 0;
-  const take = (type, end) => {
-    tokens.push({ type, text: sql.slice(i, end) });
-    i = end;
-  };
-  while (i < sql.length) {
-    const c = sql[i];
-    const next = sql[i + 1] || '';
-    let len;
-    if (/\s/.test(c)) {
-      let j = i + 1;
-      while (j < sql.length && /\s/.test(sql[j])) j++;
-      take('space', j);
-    } else if (c === '-' && next === '-') {
-      const eol = sql.indexOf('\n', i);
-      take('comment', eol < 0 ? sql.length : eol);
-    } else if (c === '/' && next === '*') {
-      // T-SQL block comments nest.
-      let depth = 0;
-      let j = i;
-      while (j < sql.length) {
-        if (sql.startsWith('/*', j)) { depth++; j += 2; }
-        else if (sql.startsWith('*/', j)) { depth--; j += 2; if (depth === 0) break; }
-        else j++;
-      }
-      take(depth === 0 ? 'comment' : 'open', j);
-    } else if (c === "'" || ((c === 'N' || c === 'n') && next === "'")) {
-      const end = quotedEnd(sql, c === "'" ? i : i + 1, "'");
-      if (end < 0) take('open', sql.length);
-      else take('string', end);
-    } else if (c === '[' || c === '"' || c === '`') {
-      const end = quotedEnd(sql, i, c === '[' ? ']' : c);
-      if (end < 0) take('open', sql.length);
-      else take(c === '`' ? 'backtick' : 'name', end);
-    } else if ((len = matchAt(NUMBER_RE, sql, i)) && (/\d/.test(c) || /\d/.test(next))) {
-      take(/^0[xX]/.test(sql.slice(i, i + 2)) ? 'binary' : 'number', i + len);
-    } else if (c === ':' && sql[i - 1] !== ':' && (len = matchAt(PARAM_RE, sql, i))) {
-      take('param', i + len);
-    } else if ((len = matchAt(WORD_RE, sql, i))) {
-      take('word', i + len);
-    } else {
-      take('op', TWO_CHAR_OPS.has(c + next) ? i + 2 : i + 1);
-    }
-  }
-  return tokens;
-}
-
 const LITERAL = "'?'";
-const NUMBER = '1';
-const BINARY = '0x00';
+const NUMBER_SHAPE = '1';
+const BINARY_SHAPE = '0x00';
+const SEMICOLON = 0x3b;
+const MINUS_SIGN = 0x2d;
 
 // Words after which a minus sign starts a negative number rather than a subtraction.
 const VALUE_KEYWORDS = new Set(['SELECT', 'WHERE', 'AND', 'OR', 'NOT', 'ON', 'WHEN', 'THEN',
   'ELSE', 'RETURN', 'BETWEEN', 'IN', 'IS', 'LIKE', 'SET', 'TOP', 'VALUES', 'CASE', 'HAVING', 'BY']);
 
-function startsValue(tok) {
-  if (!tok) return true;
-  if (tok.type === 'op') return tok.text !== ')';
-  return tok.type === 'word' && VALUE_KEYWORDS.has(tok.text.toUpperCase());
+// Whether the token of `type` from `start` to `end` (type -1: none, the
+// start of the text) is one after which a minus sign is a sign.
+function startsValue(sql, type, start, end) {
+  if (type === -1) return true;
+  if (type === OP) return !(end - start === 1 && sql.charCodeAt(start) === 0x29);
+  return type === WORD && VALUE_KEYWORDS.has(sql.slice(start, end).toUpperCase());
 }
 
 // The shape of a command: every string literal becomes LITERAL, every number
@@ -196,39 +61,82 @@ function startsValue(tok) {
 // nothing but blanks or comments since the previous one) is dropped: SQL
 // Server accepts it (the common ';WITH' idiom after a terminated statement
 // relies on that), node-sql-parser does not.
-function shapeOf(sql) {
-  const out = [];
-  const significant = []; // {tok, at} for tokens other than blanks and comments
-  for (const tok of tokenize(sql)) {
-    let text = tok.text;
-    if (tok.type === 'space') {
-      out.push(text.includes('\n') ? '\n' : ' ');
+//
+// The shape is written character by character into `shapeBuf` and made a
+// string once.
+let shapeBuf = new Uint16Array(8192);
+const utf16 = new TextDecoder('utf-16le');
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
+
+function shapeOf(sql, lexed = lex(sql)) {
+  const { count, types, ends } = lexed;
+  // A replacement is at most two characters longer than what it replaces.
+  if (shapeBuf.length < 2 * sql.length + 16) shapeBuf = new Uint16Array(2 * sql.length + 8192);
+  const out = shapeBuf;
+  let o = 0;
+  let surrogates = false;
+  const put = (text) => {
+    for (let i = 0; i < text.length; i++) out[o++] = text.charCodeAt(i);
+  };
+  // The last two tokens other than blanks and comments (type -1: none), and
+  // where the last one starts in `out`.
+  let lastType = -1;
+  let lastStart = 0;
+  let lastEnd = 0;
+  let lastAt = 0;
+  let beforeType = -1;
+  let beforeStart = 0;
+  let beforeEnd = 0;
+  let end = 0;
+  for (let k = 0; k < count; k++) {
+    const type = types[k];
+    const start = end;
+    end = ends[k];
+    if (type === SPACE) {
+      let newline = false;
+      for (let i = start; i < end; i++) if (sql.charCodeAt(i) === 0x0a) { newline = true; break; }
+      out[o++] = newline ? 0x0a : 0x20;
       continue;
     }
-    if (tok.type === 'comment') {
-      out.push(text);
-      continue;
-    }
-    if (tok.type === 'op' && text === ';') {
-      const last = significant[significant.length - 1];
-      if (!last || (last.tok.type === 'op' && last.tok.text === ';')) continue;
-    }
-    if (tok.type === 'string') text = LITERAL;
-    else if (tok.type === 'binary') text = BINARY;
-    else if (tok.type === 'param') text = '@' + text.slice(1);
-    else if (tok.type === 'number') {
-      text = NUMBER;
-      const sign = significant[significant.length - 1];
-      if (sign && sign.tok.type === 'op' && sign.tok.text === '-' &&
-          startsValue(significant[significant.length - 2] && significant[significant.length - 2].tok)) {
-        out.length = sign.at;
-        significant.pop();
+    if (type !== COMMENT) {
+      if (type === OP && end - start === 1 && sql.charCodeAt(start) === SEMICOLON &&
+          (lastType === -1 || (lastType === OP && lastEnd - lastStart === 1 && sql.charCodeAt(lastStart) === SEMICOLON))) {
+        continue;
       }
+      if (type === NUMBER && lastType === OP && lastEnd - lastStart === 1 && sql.charCodeAt(lastStart) === MINUS_SIGN &&
+          startsValue(sql, beforeType, beforeStart, beforeEnd)) {
+        // The sign goes into the number: drop it and what followed it.
+        o = lastAt;
+        lastType = beforeType;
+        lastStart = beforeStart;
+        lastEnd = beforeEnd;
+      }
+      beforeType = lastType;
+      beforeStart = lastStart;
+      beforeEnd = lastEnd;
+      lastType = type;
+      lastStart = start;
+      lastEnd = end;
+      lastAt = o;
+      if (type === STRING) { put(LITERAL); continue; }
+      if (type === BINARY) { put(BINARY_SHAPE); continue; }
+      if (type === NUMBER) { put(NUMBER_SHAPE); continue; }
+      if (type === PARAM) out[o++] = 0x40; // '@', then the name as it is
     }
-    significant.push({ tok, at: out.length });
-    out.push(text);
+    for (let i = type === PARAM ? start + 1 : start; i < end; i++) {
+      const c = sql.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdfff) surrogates = true;
+      out[o++] = c;
+    }
   }
-  return out.join('').replace(/^\s+|\s+$/g, '');
+  let first = 0;
+  while (first < o && isSpace(out[first])) first++;
+  while (o > first && isSpace(out[o - 1])) o--;
+  if (LITTLE_ENDIAN && !surrogates) return utf16.decode(out.subarray(first, o));
+  // The decoder would replace a lone surrogate; this keeps every unit.
+  let shape = '';
+  for (let i = first; i < o; i += 4096) shape += String.fromCharCode.apply(null, out.subarray(i, Math.min(o, i + 4096)));
+  return shape;
 }
 
 // ---------------------------------------------------------------------------
@@ -284,10 +192,18 @@ function astProblem(ast) {
 }
 
 function tokenProblem(sql) {
-  for (const tok of tokenize(sql)) {
-    if (tok.type === 'backtick') return `backtick quoting ${tok.text} is not T-SQL; use [name]`;
-    if (tok.type === 'op' && tok.text === '&&') return '&& is not T-SQL; use AND';
-    if (tok.type === 'op' && tok.text === '||') return '|| is not T-SQL before SQL Server 2025; use + or CONCAT';
+  const { count, types, ends } = lex(sql);
+  let start = 0;
+  for (let k = 0; k < count; k++) {
+    const type = types[k];
+    const end = ends[k];
+    if (type === BACKTICK_NAME) return `backtick quoting ${sql.slice(start, end)} is not T-SQL; use [name]`;
+    if (type === OP && end - start === 2) {
+      const op = sql.slice(start, end);
+      if (op === '&&') return '&& is not T-SQL; use AND';
+      if (op === '||') return '|| is not T-SQL before SQL Server 2025; use + or CONCAT';
+    }
+    start = end;
   }
   return null;
 }
@@ -365,6 +281,106 @@ function checkShape(shape) {
 }
 
 // ---------------------------------------------------------------------------
+// Checking many shapes
+//
+// Parsing is most of a run's time, so a large run parses on a worker thread
+// (parse_worker.js) while the main thread reads the traces and does the type
+// check: shapes go to the worker in batches as they are found, and it
+// parses the largest it holds first. The main thread parses nothing itself
+// (a second parser on a second thread would pay again the parser's warming
+// up, about as much as it would save) unless the worker fails. Results are
+// kept by shape, so the output is the same either way.
+
+const WORKER_FROM = 1024 * 1024; // bytes of input
+const BATCH_SHAPES = 32;
+const BATCH_CHARS = 64 * 1024;
+const WORKER_START_MS = 10000;
+// Slots of the worker's Int32Array `signals`.
+const HANDED_OVER = 0; // counts batches handed over, and the word that there are no more
+const NO_MORE = 1;     // 1: the last batch has been handed over
+const POSTED = 2;      // results the worker has posted
+const STARTED = 3;     // 1 once the worker runs
+const GONE = 4;        // 1 once the worker has ended or failed
+
+// Returns {add(shape), results()}: results() gives checkShape's result for
+// every shape added, in the order added.
+function shapeChecker(useWorker) {
+  const shapes = [];
+  let worker = null;
+  let port = null;
+  let signals = null;
+  if (useWorker) {
+    try {
+      const { Worker, MessageChannel } = require('worker_threads');
+      const channel = new MessageChannel();
+      signals = new Int32Array(new SharedArrayBuffer(4 * 5));
+      worker = new Worker(path.join(__dirname, 'parse_worker.js'), {
+        workerData: { port: channel.port2, signals },
+        transferList: [channel.port2],
+      });
+      worker.unref();
+      worker.on('error', () => {}); // the main thread parses what the worker did not
+      port = channel.port1;
+    } catch {
+      worker = null;
+    }
+  }
+  let batch = [];
+  let batchChars = 0;
+  const handOver = () => {
+    if (!batch.length) return;
+    port.postMessage({ first: shapes.length - batch.length, shapes: batch });
+    Atomics.add(signals, HANDED_OVER, 1);
+    Atomics.notify(signals, HANDED_OVER);
+    batch = [];
+    batchChars = 0;
+  };
+  // Takes the worker's results until it has given them all, or has ended or
+  // failed, or has not started in WORKER_START_MS.
+  const collect = (results) => {
+    const { receiveMessageOnPort } = require('worker_threads');
+    const since = Date.now();
+    for (let got = 0; got < shapes.length;) {
+      const posted = Atomics.load(signals, POSTED);
+      const m = receiveMessageOnPort(port);
+      if (m) {
+        const { index, result, error } = m.message;
+        if (error) return;
+        results[index] = result;
+        got++;
+      } else if (posted === got) {
+        if (Atomics.load(signals, GONE) === 1) return;
+        if (Atomics.load(signals, STARTED) === 0 && Date.now() - since > WORKER_START_MS) return;
+        Atomics.wait(signals, POSTED, posted, 200);
+      }
+    }
+  };
+  return {
+    add(shape) {
+      shapes.push(shape);
+      if (!worker) return;
+      batch.push(shape);
+      batchChars += shape.length;
+      if (batch.length >= BATCH_SHAPES || batchChars >= BATCH_CHARS) handOver();
+    },
+    results() {
+      const results = new Array(shapes.length);
+      if (worker) {
+        handOver();
+        Atomics.store(signals, NO_MORE, 1);
+        Atomics.add(signals, HANDED_OVER, 1);
+        Atomics.notify(signals, HANDED_OVER);
+        collect(results);
+        worker.terminate();
+        port.close();
+      }
+      for (let i = 0; i < shapes.length; i++) if (results[i] === undefined) results[i] = checkShape(shapes[i]);
+      return results;
+    },
+  };
+}
+
+// ---------------------------------------------------------------------------
 // SQL scripts: statements split at top-level semicolons, leading comments dropped.
 
 function scriptStatements(text) {
@@ -431,19 +447,49 @@ function readAllowlist(text, name) {
 }
 
 // ---------------------------------------------------------------------------
-// A run over files given as {name, buf}. Returns {ok, lines, counts}.
+// A run over files given as {name, buf}. Returns {ok, lines, counts}; with
+// options.types also the type check's result as `types`, its lines after
+// the parse check's and its verdict in `ok`.
 
-function run(inputs, allow) {
+function run(inputs, allow, options = {}) {
   const lines = [];
   const counts = { files: 0, traces: 0, commands: 0, shapes: 0, parsed: 0, allowlisted: 0, failed: 0 };
-  const shapes = new Map(); // shape -> list of sources
+  const shapes = new Map(); // shape -> {sources: the first three, count}
+  const byText = new Map(); // command text -> the entry of its shape in `shapes`
   const fileErrors = [];
 
-  const add = (text, source) => {
+  // A worker thread pays when there is much to parse (the traces of a test
+  // run); options.threads decides when given.
+  let size = 0;
+  for (const { buf } of inputs) size += buf.length;
+  const checker = shapeChecker(options.threads !== undefined ? options.threads : size >= WORKER_FROM);
+
+  // The type check reads the column types of every .sql file first, so that
+  // it can take each command as it comes.
+  const typeCheck = options.types ? types.typeCheck() : null;
+  if (typeCheck) {
+    for (const { name, buf } of inputs) if (name.endsWith('.sql')) typeCheck.readSchema(buf.toString('utf8'));
+  }
+
+  // Identical command texts are lexed and reduced once; every command still
+  // counts, and the first three of a shape are named.
+  const add = (text, source, typed) => {
     counts.commands++;
-    const shape = shapeOf(text);
-    if (!shapes.has(shape)) shapes.set(shape, []);
-    shapes.get(shape).push(source);
+    let entry = byText.get(text);
+    let lexed;
+    if (entry === undefined) {
+      lexed = lex(text);
+      const shape = shapeOf(text, lexed);
+      entry = shapes.get(shape);
+      if (entry === undefined) {
+        shapes.set(shape, (entry = { sources: [], count: 0 }));
+        checker.add(shape);
+      }
+      byText.set(text, entry);
+    }
+    entry.count++;
+    if (entry.sources.length < 3) entry.sources.push(source);
+    if (typed) typeCheck.add(text, source, lexed);
   };
 
   for (const { name, buf } of inputs) {
@@ -451,9 +497,10 @@ function run(inputs, allow) {
     try {
       if (isTrace(buf) || (buf.length === 0 && !name.endsWith('.sql'))) {
         counts.traces++;
-        for (const e of readTrace(buf, name)) if (e.kind === 'sends') add(e.text, `${name}:${e.line} (${e.conn})`);
+        const typed = typeCheck !== null && !name.endsWith('.sql');
+        for (const e of readTrace(buf, name)) if (e.kind === 'sends') add(e.text, sourceOf(name, e), typed);
       } else if (name.endsWith('.sql')) {
-        for (const s of scriptStatements(decode(buf, name))) add(s.text, `${name}:${s.line}`);
+        for (const s of scriptStatements(decode(buf, name))) add(s.text, `${name}:${s.line}`, false);
       } else {
         throw new Error(`${name}: neither a statement trace nor a .sql script`);
       }
@@ -462,9 +509,11 @@ function run(inputs, allow) {
     }
   }
 
-  for (const [shape, sources] of shapes) {
+  const checked = checker.results();
+  let n = 0;
+  for (const [shape, { sources, count }] of shapes) {
     counts.shapes++;
-    const result = checkShape(shape);
+    const result = checked[n++];
     if (result.ok) {
       counts.parsed++;
       continue;
@@ -476,10 +525,9 @@ function run(inputs, allow) {
       continue;
     }
     counts.failed++;
-    const from = sources.slice(0, 3).join(', ') + (sources.length > 3 ? ` and ${sources.length - 3} more` : '');
+    const from = sources.join(', ') + (count > 3 ? ` and ${count - 3} more` : '');
     lines.push(`FAIL ${result.message}`, `  from: ${from}`, ...shape.split('\n').map((l) => `  | ${l}`), '');
   }
-
   for (const msg of fileErrors) lines.push(`ERROR ${msg}`);
   const unused = allow.filter((a) => a.used === 0);
   for (const a of unused) {
@@ -487,8 +535,12 @@ function run(inputs, allow) {
   }
   lines.push(`tsql check: ${counts.files} files, ${counts.commands} commands, ${counts.shapes} distinct shapes, ` +
     `${counts.parsed} parsed, ${counts.allowlisted} allowlisted, ${counts.failed} failed`);
-  const ok = counts.failed === 0 && fileErrors.length === 0 && !(counts.traces && unused.length);
-  return { ok, lines, counts };
+  let ok = counts.failed === 0 && fileErrors.length === 0 && !(counts.traces && unused.length);
+  if (!typeCheck) return { ok, lines, counts };
+  const typesResult = typeCheck.result();
+  lines.push(...typesResult.lines);
+  ok = ok && typesResult.ok;
+  return { ok, lines, counts, types: typesResult };
 }
 
 // ---------------------------------------------------------------------------
@@ -618,25 +670,63 @@ function selfTest() {
     good.errors.length === 0 && r.counts.allowlisted === 1 && r.counts.failed === 0 && !r.ok &&
       r.lines.some((l) => l.startsWith('ERROR allowlist entry at line 4')), r.lines.join('\n'));
 
+  // A command sent again counts again: the sources name the first three
+  // and count the rest, repeated texts included.
+  const limit = 'SELECT * FROM T LIMIT 5';
+  const repeated = Buffer.concat([limit, limit, 'SELECT * FROM T LIMIT 6', limit, limit]
+    .map((sql) => traceEntry(T, 'Corvane', 'sends', sql)));
+  const rr = run([{ name: 'r.trace', buf: repeated }], []);
+  expect('repeated commands: counted each time',
+    rr.counts.commands === 5 && rr.counts.shapes === 1 &&
+      rr.lines.includes('  from: r.trace:1 (Corvane), r.trace:3 (Corvane), r.trace:5 (Corvane) and 2 more'),
+    rr.lines.join('\n'));
+
+  // --types: the type check runs over the same files and fails the run.
+  const schema = Buffer.from('CREATE TABLE [dbo].[STKBalance] (\n    [CO] varchar(2) NOT NULL,\n    [Onhand] float NOT NULL\n);\n');
+  const typed = Buffer.concat([
+    traceEntry(T, 'Corvane', 'sends', "UPDATE STKBalance SET [Onhand] = 'x' WHERE [CO] = '01'"),
+    traceEntry(T, 'Corvane', 'sends', "INSERT INTO STKBalance ( [CO], [Onhand] ) VALUES ( '001', 2 )"),
+    traceEntry(T, 'Corvane', 'sends', "UPDATE STKBalance SET [Onhand] = 'x' WHERE [CO] = '01'"),
+  ]);
+  const inputs = [{ name: 't.trace', buf: typed }, { name: 's.sql', buf: schema }];
+  const plain = run(inputs, []);
+  const both = run(inputs, [], { types: true });
+  expect('--types: literals that do not convert fail the run',
+    plain.ok && !both.ok && both.types.failures.length === 2 && both.types.looked === 6 &&
+      both.lines[both.lines.length - 1] === 'types check: 3 commands, 6 literals of known columns, 2 failed' &&
+      both.lines.includes("FAIL stkbalance.onhand (float): 'x' is no number for float\n  from: t.trace:1 (Corvane)"),
+    both.lines.join('\n'));
+  // Parsing on a worker thread gives what parsing here gives.
+  const mixed = Buffer.concat([trace, bad2, repeated, typed]);
+  const one = run([{ name: 'm.trace', buf: mixed }, { name: 's.sql', buf: schema }], [], { types: true, threads: false });
+  const two = run([{ name: 'm.trace', buf: mixed }, { name: 's.sql', buf: schema }], [], { types: true, threads: true });
+  expect('a worker thread: the same lines as without',
+    one.lines.length > 5 && JSON.stringify(one.lines) === JSON.stringify(two.lines) && one.ok === two.ok,
+    two.lines.join('\n'));
+
   console.log(`${passed} passed, ${failed} failed`);
   return failed === 0;
 }
 
 // ---------------------------------------------------------------------------
 
+const USAGE = 'usage: node check.js [--allow FILE] [--types] FILE...   |   node check.js --self-test';
+
 function main(argv) {
   if (argv.includes('--self-test')) return selfTest() ? 0 : 1;
   let allowFile = null;
+  let typesToo = false;
   const files = [];
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--allow') allowFile = argv[++i];
+    else if (argv[i] === '--types') typesToo = true;
     else if (argv[i] === '-h' || argv[i] === '--help' || argv[i].startsWith('--')) {
-      console.error('usage: node check.js [--allow FILE] FILE...   |   node check.js --self-test');
+      console.error(USAGE);
       return 2;
     } else files.push(argv[i]);
   }
   if (!files.length || (argv.includes('--allow') && !allowFile)) {
-    console.error('usage: node check.js [--allow FILE] FILE...   |   node check.js --self-test');
+    console.error(USAGE);
     return 2;
   }
   let allow = { entries: [], errors: [] };
@@ -658,11 +748,11 @@ function main(argv) {
       unreadable.push(`ERROR ${name}: ${e.message}`);
     }
   }
-  const result = run(inputs, allow.entries);
+  const result = run(inputs, allow.entries, { types: typesToo });
   for (const l of unreadable) console.log(l);
   for (const l of result.lines) console.log(l);
   return result.ok && !unreadable.length && !allow.errors.length ? 0 : 1;
 }
 
 if (require.main === module) process.exitCode = main(process.argv.slice(2));
-else module.exports = { readTrace, isTrace, tokenize, scriptStatements };
+else module.exports = { readTrace, isTrace, tokenize, shapeOf, checkShape, scriptStatements, run };

@@ -29,11 +29,24 @@
 //
 // Exit 1 with each offending literal, its column and the trace line when a
 // literal does not convert; 0 otherwise.
+//
+// check.js --types runs this check in its own run over the same files
+// (typeCheck() below), so that the traces are read and lexed once.
 const fs = require('fs');
-const { readTrace, isTrace, tokenize } = require('./check.js');
+const {
+  readTrace, isTrace, sourceOf, lex,
+  SPACE, COMMENT, STRING, NAME, NUMBER, BINARY, PARAM, WORD, OP,
+} = require('./statements.js');
+
+const bareNames = new Map();
 
 function bare(name) {
-  return name.replace(/^\[|\]$/g, '').replace(/^"|"$/g, '').toLowerCase();
+  let b = bareNames.get(name);
+  if (b === undefined) {
+    b = name.replace(/^\[|\]$/g, '').replace(/^"|"$/g, '').toLowerCase();
+    bareNames.set(name, b);
+  }
+  return b;
 }
 
 // Table name (without [dbo].) -> column name -> { type, size }.
@@ -50,8 +63,8 @@ function readSchema(text, tables) {
   }
 }
 
-function unquote(tok) {
-  const t = tok.text.replace(/^[Nn]/, '');
+function unquote(literal) {
+  const t = literal.replace(/^[Nn]/, '');
   return t.slice(1, -1).replace(/''/g, "'");
 }
 
@@ -66,6 +79,7 @@ function problem(col, value, writing) {
     if (!writing || size === 'max' || size === '') return null;
     const n = Number(size);
     const text = value.kind === 'string' ? value.text : value.raw;
+    if (!(text.length > n)) return null;  // no more characters than UTF-16 units
     return [...text].length > n ? `${[...text].length} characters into ${type}(${n})` : null;
   }
   if (type === 'varbinary' || type === 'binary' || type === 'image') {
@@ -94,106 +108,208 @@ function problem(col, value, writing) {
   return null;
 }
 
-// The value token at `i` of `toks` (no spaces), when it is a whole value
-// (followed by `,`, `)` or the end of the comparison).
-function valueAt(toks, i) {
-  let t = toks[i];
-  let sign = '';
-  if (t && t.type === 'op' && (t.text === '-' || t.text === '+') && toks[i + 1] && toks[i + 1].type === 'number') {
-    sign = t.text;
-    t = toks[i + 1];
-    i += 1;
+// Words literalsOf() looks for, as the codes it keeps for them.
+const KEYWORDS = new Map(['INSERT', 'INTO', 'VALUES', 'UPDATE', 'FROM', 'SET', 'WHERE', 'ON', 'IF', 'SELECT']
+  .map((w, k) => [w, k + 1]));
+const [INSERT, INTO, VALUES, UPDATE, FROM, SET, WHERE, ON, IF, SELECT] = [...KEYWORDS.values()];
+// No keyword is longer than this, and upper-casing never shortens a word.
+const KEYWORD_MAX = 6;
+
+// Whether a word starting with character c may be a keyword: an ASCII
+// letter must be the first letter of one; other characters may upper-case
+// to one (U+0131 to I, for one).
+const INITIALS = new Set([...KEYWORDS.keys()].map((w) => w.toLowerCase().charCodeAt(0)));
+function mayStartKeyword(c) {
+  return c >= 128 || INITIALS.has(c | 0x20);
+}
+
+// Room for the tokens other than blanks and comments of the text in hand.
+let sigType = new Uint8Array(4096);
+let sigStart = new Int32Array(4096);
+let sigEnd = new Int32Array(4096);
+let sigKeyword = new Uint8Array(4096);
+
+// Every (table, column, value, writing) of one command; `lexed` is lex(sql)
+// when the caller has it already. The tokens looked at are those other
+// than blanks and comments: the k-th of them is "token k" below.
+function literalsOf(sql, lexed = lex(sql)) {
+  const { count, types, ends } = lexed;
+  if (sigType.length < count) {
+    sigType = new Uint8Array(count + 4096);
+    sigStart = new Int32Array(count + 4096);
+    sigEnd = new Int32Array(count + 4096);
+    sigKeyword = new Uint8Array(count + 4096);
   }
-  if (!t) return null;
-  const next = toks[i + 1];
-  const ends = !next || (next.type === 'op' && [',', ')', ';'].includes(next.text)) || next.type === 'word';
-  if (!ends) return null;
-  if (t.type === 'string') return { kind: 'string', text: unquote(t), raw: t.text };
-  if (t.type === 'number') return { kind: 'number', raw: sign + t.text };
-  if (t.type === 'binary') return { kind: 'binary', raw: t.text };
-  if (t.type === 'param') return { kind: 'param', raw: t.text };
-  if (t.type === 'word' && /^null$/i.test(t.text)) return { kind: 'null', raw: 'NULL' };
-  return null;
-}
+  const T = sigType;
+  const S = sigStart;
+  const E = sigEnd;
+  const K = sigKeyword;
+  let len = 0;
+  let start = 0;
+  for (let k = 0; k < count; k++) {
+    const type = types[k];
+    const end = ends[k];
+    if (type !== SPACE && type !== COMMENT) {
+      T[len] = type;
+      S[len] = start;
+      E[len] = end;
+      K[len] = type === WORD && end - start <= KEYWORD_MAX && mayStartKeyword(sql.charCodeAt(start))
+        ? KEYWORDS.get(sql.slice(start, end).toUpperCase()) || 0 : 0;
+      len++;
+    }
+    start = end;
+  }
 
-// The table named at `k` ([dbo].[T] or T) and the index after it.
-function tableAt(toks, k) {
-  const t = toks[k];
-  if (!t || !(t.type === 'word' || t.type === 'name')) return null;
-  if (toks[k + 1] && toks[k + 1].text === '.' && toks[k + 2]) return { name: bare(toks[k + 2].text), next: k + 3 };
-  return { name: bare(t.text), next: k + 1 };
-}
+  const text = (k) => sql.slice(S[k], E[k]);
+  // Whether token k exists and is the one character `c`.
+  const is = (k, c) => k >= 0 && k < len && E[k] - S[k] === 1 && sql.charCodeAt(S[k]) === c;
+  const keyword = (k) => (k < len ? K[k] : 0);
 
-function isWord(t, w) {
-  return t && t.type === 'word' && t.text.toUpperCase() === w;
-}
+  // The value at token i, when it is a whole value (followed by `,`, `)`,
+  // `;`, a word or the end).
+  const valueAt = (i) => {
+    if (i >= len) return null;
+    let t = i;
+    let sign = '';
+    if (T[t] === OP && (is(t, PLUS) || is(t, MINUS)) && i + 1 < len && T[i + 1] === NUMBER) {
+      sign = text(t);
+      t = i + 1;
+      i += 1;
+    }
+    const next = i + 1;
+    const ends = next >= len || (T[next] === OP && (is(next, COMMA) || is(next, CLOSE) || is(next, SEMICOLON))) ||
+      T[next] === WORD;
+    if (!ends) return null;
+    const raw = text(t);
+    if (T[t] === STRING) return { kind: 'string', text: unquote(raw), raw };
+    if (T[t] === NUMBER) return { kind: 'number', raw: sign + raw };
+    if (T[t] === BINARY) return { kind: 'binary', raw };
+    if (T[t] === PARAM) return { kind: 'param', raw };
+    if (T[t] === WORD && /^null$/i.test(raw)) return { kind: 'null', raw: 'NULL' };
+    return null;
+  };
 
-// Every (table, column, value, writing) of one command.
-function literalsOf(sql) {
-  const toks = tokenize(sql).filter((t) => t.type !== 'space' && t.type !== 'comment');
+  // The table named at token k ([dbo].[T] or T) and the token after it.
+  const tableAt = (k) => {
+    if (k >= len || !(T[k] === WORD || T[k] === NAME)) return null;
+    if (is(k + 1, DOT) && k + 2 < len) return { name: bare(text(k + 2)), next: k + 3 };
+    return { name: bare(text(k)), next: k + 1 };
+  };
+
+  // Whether the nearest of SET, WHERE, ON, IF and SELECT before token i is
+  // SET; asked for ever later tokens, so one pass finds them all.
+  let scanned = 0;
+  let nearest = 0;
+  const setting = (i) => {
+    for (; scanned < i; scanned++) {
+      const w = K[scanned];
+      if (w === SET || w === WHERE || w === ON || w === IF || w === SELECT) nearest = w;
+    }
+    return nearest === SET;
+  };
+
   const out = [];
   let table = null;  // the table of the statement in hand
-  for (let i = 0; i < toks.length; i++) {
-    const t = toks[i];
-    if (isWord(t, 'INSERT') && isWord(toks[i + 1], 'INTO')) {
-      const at = tableAt(toks, i + 2);
+  for (let i = 0; i < len; i++) {
+    if (K[i] === INSERT && keyword(i + 1) === INTO) {
+      const at = tableAt(i + 2);
       if (!at) continue;
       table = at.name;
       let k = at.next;
-      if (!(toks[k] && toks[k].text === '(')) continue;
+      if (!is(k, OPEN_PAREN)) continue;
       const columns = [];
-      for (k = k + 1; k < toks.length && toks[k].text !== ')'; k++) if (toks[k].text !== ',') columns.push(bare(toks[k].text));
-      if (!isWord(toks[k + 1], 'VALUES') || !(toks[k + 2] && toks[k + 2].text === '(')) continue;
+      for (k = k + 1; k < len && !is(k, CLOSE); k++) if (!is(k, COMMA)) columns.push(bare(text(k)));
+      if (keyword(k + 1) !== VALUES || !is(k + 2, OPEN_PAREN)) continue;
       let v = k + 3;
       for (const c of columns) {
-        const value = valueAt(toks, v);
+        const value = valueAt(v);
         if (value) out.push({ table, column: c, value, writing: true });
         // Past the value (an expression is skipped to the next comma).
         let depth = 0;
-        while (v < toks.length && !(depth === 0 && (toks[v].text === ',' || toks[v].text === ')'))) {
-          if (toks[v].text === '(') depth++;
-          if (toks[v].text === ')') depth--;
+        while (v < len && !(depth === 0 && (is(v, COMMA) || is(v, CLOSE)))) {
+          if (is(v, OPEN_PAREN)) depth++;
+          if (is(v, CLOSE)) depth--;
           v++;
         }
         v++;
       }
       i = v - 1;
-    } else if ((isWord(t, 'UPDATE') || isWord(t, 'FROM')) && tableAt(toks, i + 1)) {
-      table = tableAt(toks, i + 1).name;
-    } else if (t.text === '=' && table !== null && i > 0 && (toks[i - 1].type === 'name' || toks[i - 1].type === 'word') &&
-               !(toks[i - 2] && toks[i - 2].text === '.')) {
-      const value = valueAt(toks, i + 1);
-      const setting = (() => {
-        for (let k = i - 1; k >= 0; k--) {
-          if (isWord(toks[k], 'SET')) return true;
-          if (isWord(toks[k], 'WHERE') || isWord(toks[k], 'ON') || isWord(toks[k], 'IF') || isWord(toks[k], 'SELECT')) return false;
-        }
-        return false;
-      })();
-      if (value) out.push({ table, column: bare(toks[i - 1].text), value, writing: setting });
+    } else if ((K[i] === UPDATE || K[i] === FROM) && tableAt(i + 1)) {
+      table = tableAt(i + 1).name;
+    } else if (is(i, EQUALS) && table !== null && i > 0 && (T[i - 1] === NAME || T[i - 1] === WORD) && !is(i - 2, DOT)) {
+      const value = valueAt(i + 1);
+      if (value) out.push({ table, column: bare(text(i - 1)), value, writing: setting(i) });
     }
   }
   return out;
 }
 
-function check(commands, tables) {
+const OPEN_PAREN = 0x28;
+const CLOSE = 0x29;
+const PLUS = 0x2b;
+const COMMA = 0x2c;
+const MINUS = 0x2d;
+const DOT = 0x2e;
+const SEMICOLON = 0x3b;
+const EQUALS = 0x3d;
+
+// The type check over commands given one by one: add(text, where) for each
+// command the program sent, in order, then result(). The column types come
+// from readSchema(text) of every schema file, all read before the first
+// add(). A command text met again is not looked at again: the literals of a
+// text are the same each time, and a failure is reported once, with the
+// first command it came from, as if every command were looked at in turn.
+function typeCheck(tables = new Map()) {
+  const byText = new Map(); // command text -> {looked, problems: [{key, head}]}
   const failures = [];
-  let looked = 0;
   const seen = new Set();
-  for (const { text, where } of commands) {
-    for (const l of literalsOf(text)) {
+  let looked = 0;
+  let commands = 0;
+
+  const analyse = (text, lexed) => {
+    const found = { looked: 0, problems: [] };
+    for (const l of literalsOf(text, lexed)) {
       const columns = tables.get(l.table);
       const col = columns && columns.get(l.column);
       if (!col) continue;
-      looked += 1;
+      found.looked += 1;
       const why = problem(col, l.value, l.writing);
       if (!why) continue;
-      const key = `${l.table}.${l.column} ${l.value.raw}`;
-      if (seen.has(key)) continue;
-      seen.add(key);
-      failures.push(`FAIL ${l.table}.${l.column} (${col.type}${col.size ? `(${col.size})` : ''}): ${why}\n  from: ${where}`);
+      found.problems.push({
+        key: `${l.table}.${l.column} ${l.value.raw}`,
+        head: `FAIL ${l.table}.${l.column} (${col.type}${col.size ? `(${col.size})` : ''}): ${why}`,
+      });
     }
-  }
+    return found;
+  };
+
+  return {
+    readSchema(text) {
+      readSchema(text, tables);
+    },
+    add(text, where, lexed) {
+      commands += 1;
+      let found = byText.get(text);
+      if (found === undefined) byText.set(text, (found = analyse(text, lexed)));
+      looked += found.looked;
+      for (const p of found.problems) {
+        if (seen.has(p.key)) continue;
+        seen.add(p.key);
+        failures.push(`${p.head}\n  from: ${where}`);
+      }
+    },
+    result() {
+      const lines = [...failures,
+        `types check: ${commands} commands, ${looked} literals of known columns, ${failures.length} failed`];
+      return { ok: failures.length === 0, failures, looked, commands, lines };
+    },
+  };
+}
+
+function check(commands, tables) {
+  const run = typeCheck(tables);
+  for (const { text, where } of commands) run.add(text, where);
+  const { failures, looked } = run.result();
   return { failures, looked };
 }
 
@@ -231,26 +347,29 @@ function selfTest() {
 
 function main(argv) {
   if (argv[0] === '--self-test') return selfTest();
-  const tables = new Map();
-  const commands = [];
+  const schemas = [];
+  const traces = [];
   for (const name of argv) {
     const buf = fs.readFileSync(name);
     if (buf.length === 0) continue;  // a scenario skipped on this engine
     if (name.endsWith('.sql')) {
-      readSchema(buf.toString('utf8'), tables);
+      schemas.push(buf.toString('utf8'));
     } else if (isTrace(buf)) {
-      for (const e of readTrace(buf, name)) {
-        if (e.kind === 'sends') commands.push({ text: e.text, where: `${name}:${e.line} (${e.conn})` });
-      }
+      traces.push({ name, entries: readTrace(buf, name) });
     } else {
       console.log(`ERROR ${name}: neither a trace nor a .sql file`);
       return 1;
     }
   }
-  const { failures, looked } = check(commands, tables);
-  for (const f of failures) console.log(f);
-  console.log(`types check: ${commands.length} commands, ${looked} literals of known columns, ${failures.length} failed`);
-  return failures.length ? 1 : 0;
+  const run = typeCheck();
+  for (const text of schemas) run.readSchema(text);
+  for (const { name, entries } of traces) {
+    for (const e of entries) if (e.kind === 'sends') run.add(e.text, sourceOf(name, e));
+  }
+  const result = run.result();
+  for (const l of result.lines) console.log(l);
+  return result.ok ? 0 : 1;
 }
 
-process.exitCode = main(process.argv.slice(2));
+if (require.main === module) process.exitCode = main(process.argv.slice(2));
+else module.exports = { typeCheck, readSchema, literalsOf, problem, check };

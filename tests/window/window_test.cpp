@@ -26,7 +26,7 @@ QApplication& App() {
 struct WindowFixture : ::testing::Test {
   WindowFixture() {
     App();
-    const Status s = CreateDemoSuite(dir.path(), clock, "branch-server", sg_GetProgramVersion());
+    const Status s = test::CreatePreparedDemoSuite(dir.path(), clock);
     EXPECT_TRUE(s.ok()) << s.message();
     CycleConfig config;
     config.machine = {dir.File("branch-server"), "00-1A-2B-3C-4D-5E", "TESTPC"};
