@@ -27,9 +27,11 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
 quiet build-windows scripts/build-windows.sh
 # One Wine "boot" for the whole run: a prefix that starts again would start
 # the installed service again, as a machine does at boot. The new prefix is
-# made first, so what Wine says while it makes one stays in the log.
+# made first by a command that does nothing, so what Wine says while it
+# makes one stays in the step's log (an explicit "wineboot --init" would
+# leave a service manager that starts no service).
 "$wineserver" -p
-quiet wineboot "$wine" wineboot --init
+quiet wine-prefix "$wine" cmd /c exit 0
 
 echo "== unit tests and scenario files under Wine"
 # The two test programs side by side, one per core.

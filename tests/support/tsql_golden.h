@@ -6,7 +6,7 @@
 //
 // A scenario fails when it sends a shape the file lacks, or one whose
 // translation no longer matches; running the unit tests with
-// BS_UPDATE_GOLDEN=1 (one process: ./unit_tests --gtest_filter='Scenarios*')
+// BS_UPDATE_GOLDEN=1 (one process: ./scenario_tests --gtest_filter='Scenarios*')
 // writes the file anew from what the scenarios sent, to be reviewed as a
 // diff.
 #pragma once
