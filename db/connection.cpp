@@ -119,7 +119,9 @@ void Connection::Release(const std::string& name) {
 }
 
 void Connection::SetHoldWrites(bool on) {
-  if (!on) FlushHeld();
+  // A failed exchange is kept (HeldFailure): the transaction's next command
+  // or commit fails with it.
+  if (!on) static_cast<void>(FlushHeld());
   hold_writes_ = on;
 }
 

@@ -425,7 +425,8 @@ Status OdbcConnection::Open() {
 
 void OdbcConnection::Close() {
   if (!h_) return;
-  if (in_tx_) EndTransaction(false);
+  // Closing ends the transaction whether or not the rollback got through.
+  if (in_tx_) static_cast<void>(EndTransaction(false));
   in_tx_ = false;
   h_.reset();
 }
@@ -547,7 +548,8 @@ Status OdbcConnection::EndSqlServerTransaction(bool commit) {
   const int64_t after = counts.empty() ? -1 : counts.At(0, "After").AsInt();
   if (before == 0) return Status::Error("The transaction had ended at the server before the commit: nothing was committed");
   if (after != 0) {
-    Send(kSqlServerRollback, {}, nullptr);  // the connection starts clean again
+    // The connection starts clean again; the commit's failure is the news.
+    static_cast<void>(Send(kSqlServerRollback, {}, nullptr));
     return Status::Error("The commit left " + std::to_string(after) +
                          " transaction(s) open at the server: rolled back, nothing was committed");
   }

@@ -4,7 +4,6 @@
 // accounting period, the branch's own row).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,8 +97,6 @@ struct TickValues {
   int CurrentPeriod = 0;
   std::string CurrentPeriodFrom, CurrentPeriodTo;
   PeriodWork period;
-  std::array<int64_t, 5> work_ints{};
-  std::array<double, 10> work_decimals{};
   std::string BrName, Online;
 
   // Values read at most once per tick and kept until the tick's connections

@@ -7,7 +7,7 @@
 
 namespace bs {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;
   static Status OK() { return Status(); }

@@ -395,17 +395,6 @@ double sg_RoundPrice(const std::string& rule, double price) {
   return static_cast<double>(c + a) / 100.0;
 }
 
-std::string sg_FieldValueText(const std::string& value, bool is_text_column) {
-  if (is_text_column || !value.empty()) return value;
-  return "0";
-}
-
-void sg_ClearWorkValues(Context& ctx, const std::string& kind) {
-  if (kind.empty() || kind == "S") ctx.period = PeriodWork{};
-  if (kind.empty() || kind == "I") ctx.work_ints.fill(0);
-  if (kind.empty() || kind == "D") ctx.work_decimals.fill(0);
-}
-
 void sg_ClearAuditValues(Context& ctx) { ctx.audit = AuditValues{}; }
 
 bool WritePrivateFile(const std::string& path, const std::string& text) { return platform::WriteOwnerOnlyFile(path, text); }

@@ -92,10 +92,6 @@ double sg_RoundPrice(const std::string& rule, double price);
 // `value` rounded to |digits| decimals, an exact half to the even digit.
 double sg_Round(int digits, double value);
 
-// The value, or "0" for an empty value of a column that is not text.
-std::string sg_FieldValueText(const std::string& value, bool is_text_column);
-// "S"/empty: period work values; "I"/empty: five integers; "D"/empty: ten decimals.
-void sg_ClearWorkValues(Context& ctx, const std::string& kind);
 void sg_ClearAuditValues(Context& ctx);
 
 // Writes `text` to a file readable by its owner only; false on failure.

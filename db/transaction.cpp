@@ -22,12 +22,19 @@ Connection* Transaction::Live() {
 Status Transaction::Execute(std::string_view sql) {
   Connection* c = Live();
   if (c == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
-  return c->Execute(sql);
+  Status s = c->Execute(sql);
+  if (!s.ok() && status_.ok()) status_ = s;
+  return s;
 }
 
 Status Transaction::Commit() {
   Connection* c = Live();
   if (c == nullptr) return status_.ok() ? Status::Error("The transaction has ended") : status_;
+  // A statement of it failed: committing the others would leave it half done.
+  if (!status_.ok()) {
+    Rollback();
+    return status_;
+  }
   if (!savepoint_.empty()) {  // the enclosing transaction commits it
     c->Release(savepoint_);
     conn_ = nullptr;
@@ -45,11 +52,13 @@ Status Transaction::Commit() {
 void Transaction::Rollback() {
   Connection* c = Live();
   if (c == nullptr) return;
+  // A rollback that fails ends the transaction all the same (the connection
+  // leaves it): there is nothing left to undo it with.
   if (savepoint_.empty()) {
-    c->Rollback();
+    static_cast<void>(c->Rollback());
   } else if (!c->RollbackTo(savepoint_).ok()) {
     // The enclosing transaction cannot be kept half undone: end it.
-    c->Rollback();
+    static_cast<void>(c->Rollback());
   }
   conn_ = nullptr;
 }

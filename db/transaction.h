@@ -37,12 +37,14 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  // Whether the transaction began (and, after a failed Execute, that error).
+  // Whether the transaction began and, after a failed Execute, the first
+  // such failure.
   const Status& status() const { return status_; }
   // Runs a command text inside the transaction; fails when it did not begin.
   Status Execute(std::string_view sql);
   // Commits; afterwards the destructor does nothing. A failed commit rolls
-  // back at once.
+  // back at once, and so does a commit after a failed Execute: it returns
+  // that failure and commits nothing.
   Status Commit();
   // Rolls back now; afterwards the destructor does nothing.
   void Rollback();

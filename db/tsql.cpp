@@ -1579,8 +1579,6 @@ bool SameStatement(const Statement& a, const Statement& b) {
          same_all(a.then_branch, b.then_branch) && same_all(a.else_branch, b.else_branch) && same_all(a.body, b.body);
 }
 
-}  // namespace
-
 // The text with each marker written as the parameter of its literal (:_bsN).
 std::string Parameters(const std::string& text) {
   return EachMarker(text, [](size_t n) { return ":_bs" + std::to_string(n); });
@@ -1686,6 +1684,8 @@ std::string LiteralValue(const std::string& token) {
   }
   return v;
 }
+
+}  // namespace
 
 struct TranslationCache::Impl {
   struct Entry {

@@ -328,10 +328,17 @@ std::string RecordBuilder::Literal(size_t f, LiteralWriter& w) const {
 
 bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
                               std::initializer_list<Override> overrides, std::string_view table) {
-  int replaced[8];
-  size_t nreplaced = 0;
+  // The field each override replaces; one that names no field is a fault of
+  // the caller, never a value left out in silence.
+  std::vector<int> replaced;
+  replaced.reserve(overrides.size());
   for (const Override& o : overrides) {
-    if (nreplaced < std::size(replaced)) replaced[nreplaced++] = FieldIndex(o.name);
+    replaced.push_back(FieldIndex(o.name));
+    if (replaced.back() < 0 || table_[replaced.back()].column == nullptr) {
+      SetError(kValueErrorCode, "The value given for " + std::string(o.name) + " names no column of " +
+                                    std::string(table_.table()));
+      return false;
+    }
   }
   LiteralWriter w;
   sql->reserve(sql->size() + 64 + table_.ColumnList().size() + 16 * table_.WrittenCount());
@@ -346,7 +353,7 @@ bool RecordBuilder::InsertSQL(std::string* sql, std::string_view closing,
     if (!first) *sql += ",";
     first = false;
     const Override* o = nullptr;
-    for (size_t k = 0; k < nreplaced; ++k) {
+    for (size_t k = 0; k < replaced.size(); ++k) {
       if (replaced[k] == static_cast<int>(f)) o = overrides.begin() + k;
     }
     *sql += o != nullptr ? w.Text(o->text, table_[f].column) : Literal(f, w);

@@ -109,17 +109,17 @@ class OdbcSqliteTest : public ::testing::Test {
     conn_ = MakeOdbcConnection(Sqlite(kDriver, "branch.db", dir_), clock_);
     Status s = conn_->Open();
     ASSERT_TRUE(s.ok()) << s.message();
-    ASSERT_TRUE(Exec(kCreateT).ok());
+    ASSERT_TRUE(Exec(kCreateT));
   }
   void TearDown() override {
     conn_.reset();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  Status Exec(std::string_view sql, const std::vector<Param>& params = {}) {
-    Status s = conn_->Execute(sql, params);
+  bool Exec(std::string_view sql, const std::vector<Param>& params = {}) {
+    const Status s = conn_->Execute(sql, params);
     EXPECT_TRUE(s.ok()) << sql << ": " << s.message();
-    return s;
+    return s.ok();
   }
   RowSet Rows(std::string_view sql, const std::vector<Param>& params = {}) {
     RowSet rs;

@@ -744,7 +744,7 @@ class PosPosting : public ::testing::TestWithParam<const char*> {
     ctx.data.SetRecorder(&run.reads);
     f.OpenBranchAndHq();
     sg_SetTodayAndPeriod(ctx);
-    sc_ReadTriggers(ctx, rules);
+    if (const Status s = sc_ReadTriggers(ctx, rules); !s.ok()) ctx.TickError = s.message();
     ctx.data.CloseALLDatabases(ctx, "N");
     ctx.data.SetRecorder(nullptr);
     run.log = f.ui.all_log;

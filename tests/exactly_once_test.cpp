@@ -65,7 +65,7 @@ class ExactlyOnce : public ::testing::TestWithParam<const char*> {
     Context& ctx = *f->ctx;
     f->OpenBranchAndHq();
     sg_SetTodayAndPeriod(ctx);
-    sc_ReadTriggers(ctx, rules);
+    if (const Status s = sc_ReadTriggers(ctx, rules); !s.ok()) ctx.TickError = s.message();
     ctx.data.CloseALLDatabases(ctx, "N");
   }
 

@@ -236,6 +236,27 @@ TEST_F(KitTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(tx.Commit().ok());
   }
   EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
+  {
+    // A failed statement is the transaction's status, and its commit undoes
+    // what went before it rather than keep half of it (a savepoint's too).
+    Transaction tx(c().data.Corvane);
+    EXPECT_TRUE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('P')").ok());
+    {
+      Transaction inner(c().data.Corvane);
+      EXPECT_TRUE(inner.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('Q')").ok());
+      const Status failed = inner.Execute("INSERT INTO NoSuchTable ([TaxCode]) VALUES ('R')");
+      ASSERT_FALSE(failed.ok());
+      EXPECT_EQ(inner.status().message(), failed.message());
+      EXPECT_EQ(inner.Commit().message(), failed.message());
+    }
+    EXPECT_TRUE(tx.Execute("INSERT INTO SYSTAX ([TaxCode]) VALUES ('S')").ok());
+    const Status failed = tx.Execute("INSERT INTO NoSuchTable ([TaxCode]) VALUES ('T')");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(tx.status().message(), failed.message());
+    EXPECT_EQ(tx.Commit().message(), failed.message());
+    EXPECT_FALSE(c().data.Corvane->InTransaction());
+  }
+  EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
   c().data.CloseALLDatabases(c(), "N");
   Transaction closed(c().data.Corvane);
   EXPECT_EQ(closed.status().message(), "Connection is not open");

@@ -159,6 +159,27 @@ TEST_F(RecordsTest, SysAuditStatementAndWriter) {
   EXPECT_EQ(a.GenerateSQL(c()), "0");
   EXPECT_NE(a.ReturnSQL().find("'SellPrice1','" + e50 + "','',"), std::string::npos) << a.ReturnSQL();
 
+  // Values given for one statement replace the fields', however many; one
+  // naming no column writes nothing and says so.
+  struct Builder : TSysAudit {
+    using RecordBuilder::InsertSQL;
+    using RecordBuilder::zErrorMessage;
+  } b;
+  b.Prepare();
+  b.Set("FieldDesc", e50);
+  std::string sql;
+  ASSERT_TRUE(b.InsertSQL(&sql, ")",
+                          {{"CO", "c1"}, {"Branch", "c2"}, {"ModCode", "c3"}, {"FormCode", "c4"}, {"Account", "c5"},
+                           {"StockCode", "c6"}, {"LinkCode", "c7"}, {"Description1", "c8"}, {"FieldName", "c9"},
+                           {"Oldtext", "c10"}}))
+      << b.zErrorMessage;
+  EXPECT_NE(sql.find("VALUES ( 'c1','c2','c3','c4','c5','c6','c7','c8','c9','" + e50 + "','c10',"), std::string::npos)
+      << sql;
+  sql.clear();
+  EXPECT_FALSE(b.InsertSQL(&sql, ")", {{"CO", "c1"}, {"NoSuchColumn", "x"}}));
+  EXPECT_EQ(b.zErrorMessage, "The value given for NoSuchColumn names no column of SYSAUDIT");
+  EXPECT_EQ(sql, "");
+
   // The writer: two changes, two inserts in the local batch, run with the
   // handler's other statements.
   sg_ClearAuditValues(c());

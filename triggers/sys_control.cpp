@@ -228,7 +228,13 @@ Status sc_ProcessTriggers(Context& ctx, const std::vector<Rule>& rules) {
   StatusGroup group;
   std::string unmarked;
   auto flush_mark = [&] {
-    if (!unmarked.empty() && ctx.data.Corvane != nullptr) ctx.data.Corvane->Execute(unmarked);
+    // Unmarked, the rows are settled with HQ again: their statuses are
+    // written once more, which changes nothing there.
+    if (!unmarked.empty() && ctx.data.Corvane != nullptr) {
+      if (const Status s = ctx.data.Corvane->Execute(unmarked); !s.ok()) {
+        sg_WriteLog(ctx, "The journal cannot mark the rows HQ has the status of now: " + s.message());
+      }
+    }
     unmarked.clear();
   };
   auto send = [&]() -> Status {

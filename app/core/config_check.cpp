@@ -146,7 +146,11 @@ int RunConfigCheck(const Clock& clock, const CycleConfig& config, const std::vec
   ctx.ComputerName = config.machine.computer_name;
   ctx.ProgramVersion = sg_GetProgramVersion();
   ctx.data.common_settings = common;
-  if (!config.trace_sql.empty()) ctx.data.sql_trace.Open(config.trace_sql);
+  if (!config.trace_sql.empty()) {
+    if (const Status t = ctx.data.sql_trace.Open(config.trace_sql); !t.ok()) {
+      report.Line(t.message() + "; no statement trace is written");
+    }
+  }
 
   // The common database.
   if (!CheckDatabase(ctx, "Common database", common, &report)) {

@@ -5,6 +5,7 @@
 
 #include "app/core/backlog.h"
 #include "app/core/headless.h"
+#include "db/sysgen.h"
 
 namespace bs {
 
@@ -26,7 +27,12 @@ Status WithHqQueue(const Clock& clock, CycleConfig config, const std::vector<std
     if (!s.ok()) s = Status::Error("HQ cannot be reached: " + s.message());
   }
   if (s.ok()) {
-    if (open_branch) ctx.data.Connect_Branch_Corvane(ctx);
+    // Without the branch the body still reads HQ's queue; the log says why.
+    if (open_branch) {
+      if (const Status b = ctx.data.Connect_Branch_Corvane(ctx); !b.ok()) {
+        sg_WriteLog(ctx, "The branch cannot be reached: " + b.message());
+      }
+    }
     s = body(ctx);
   }
   ctx.data.CloseALLDatabases(ctx, "N");

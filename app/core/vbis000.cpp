@@ -187,7 +187,11 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
     return;
   }
   sg_ReadSysBranch(ctx_);
-  jn_Check(ctx_);  // warns when the branch has no applied-trigger journal
+  // Warns when the branch has no applied-trigger journal; a check that
+  // fails now is made again by each tick before it applies a row.
+  if (const Status j = jn_Check(ctx_); !j.ok()) {
+    sg_WriteLog(ctx_, "The journal of applied rows cannot be checked now: " + j.message());
+  }
   header_ = "[" + ctx_.DefCO() + "/" + ctx_.DefBranch() + "]   " + ctx_.BrName;
   // The window shows the queue from the start, not only after a tick. HQ
   // out of reach does not stop start-up: the line says so.
