@@ -110,8 +110,8 @@ Status TvData::Connect_HQ_VPN(Context& ctx, bool* opened) {
   return s;
 }
 
-bool TvData::CloseALLDatabases(Context& ctx, const std::string& xDisplay) {
-  if (xDisplay == "Y") {
+bool TvData::CloseALLDatabases(Context& ctx, CloseDisplay display) {
+  if (display == CloseDisplay::kLogged) {
     sg_WriteLog(ctx, " ");
     sg_WriteLog(ctx, "Disconnecting from : " + branch_settings.database + " and " + hq_settings.database);
     sg_WriteLog(ctx, " ");

@@ -17,6 +17,9 @@ namespace bs {
 struct Context;
 class Clock;
 
+// Whether closing the connections says so in the activity log.
+enum class CloseDisplay { kSilent, kLogged };
+
 class TvData {
  public:
   explicit TvData(const Clock& server_clock);
@@ -71,8 +74,8 @@ class TvData {
   // off sends what is held and takes the barriers away.
   void HoldBranchWrites(bool on);
 
-  // Closes all six; with "Y" logs the disconnect lines first.
-  bool CloseALLDatabases(Context& ctx, const std::string& xDisplay);
+  // Closes all six; kLogged logs the disconnect lines first.
+  bool CloseALLDatabases(Context& ctx, CloseDisplay display);
 
  private:
   Status OpenOne(Context& ctx, std::unique_ptr<Connection>* slot, const char* name, const DbSettings& s,

@@ -73,6 +73,9 @@ class ErrorEntries {
   std::vector<std::string> lines_;
 };
 
+// Which of the two batches of statements a routine works on.
+enum class Batch { kLocal, kSecond };
+
 // The connections, the two batches and the error reporting.
 struct DbSession {
   explicit DbSession(const Clock& server_clock) : data(server_clock) {}

@@ -58,7 +58,7 @@ constexpr const char* kExecSQLError = "[SysGen.sg_ExecSQL] Error Executing SQL. 
 bool sg_AddSQL(Context& ctx, const std::string& sql, const std::string& mode) { return AddTo(ctx.batch1, sql, mode); }
 bool sg_AddSQL2(Context& ctx, const std::string& sql, const std::string& mode) { return AddTo(ctx.batch2, sql, mode); }
 
-void sg_ClearBatch(Context& ctx, int n) { (n == 1 ? ctx.batch1 : ctx.batch2).clear(); }
+void sg_ClearBatch(Context& ctx, Batch batch) { (batch == Batch::kLocal ? ctx.batch1 : ctx.batch2).clear(); }
 
 std::string sg_BatchText(const std::vector<std::string>& batch) {
   std::string text;
@@ -69,8 +69,8 @@ std::string sg_BatchText(const std::vector<std::string>& batch) {
   return text;
 }
 
-bool sg_ExecSQL(Context& ctx, int n) {
-  auto& batch = n == 1 ? ctx.batch1 : ctx.batch2;
+bool sg_ExecSQL(Context& ctx, Batch which) {
+  auto& batch = which == Batch::kLocal ? ctx.batch1 : ctx.batch2;
   const std::string text = sg_BatchText(batch);
   batch.clear();
   return RunBatch(ctx, ctx.data.Corvane, text, kExecSQLError, true);

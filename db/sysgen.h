@@ -17,16 +17,16 @@ namespace bs {
 // exactly "NEW" empties the batch first. A blank statement adds nothing.
 bool sg_AddSQL(Context& ctx, const std::string& sql, const std::string& mode = "");
 bool sg_AddSQL2(Context& ctx, const std::string& sql, const std::string& mode = "");
-// 1 empties the local batch; any other number the second batch.
-void sg_ClearBatch(Context& ctx, int n);
+// Empties the batch.
+void sg_ClearBatch(Context& ctx, Batch batch);
 // The batch's lines joined by CR LF.
 std::string sg_BatchText(const std::vector<std::string>& batch);
 
-// Runs batch 1 (local) or any other number (second) on the branch database
-// in one transaction, emptying it first. Never throws; false leaves the
+// Runs the batch on the branch database in one transaction, emptying it
+// first. Never throws; false leaves the
 // reason in ctx.LastError, the error list and the log, and the batch text in
 // SQLError.TXT.
-bool sg_ExecSQL(Context& ctx, int n);
+bool sg_ExecSQL(Context& ctx, Batch batch);
 // Runs the texts in order on the branch database in one transaction (a
 // change too large for one command, cut into slices); a failure rolls all
 // of them back and is reported as by sg_ExecSQL, SQLError.TXT holding the

@@ -39,9 +39,9 @@ TEST_F(CreditorRecordsTest, CrdMasterChecksCutsAndDefaults) {
   const std::string& sql = m.ReturnSQL();
   EXPECT_EQ(sql.rfind("INSERT INTO CRDMaster ( [CO], [Branch], [Account], [Name], [BusAddress1], ", 0), 0u) << sql;
   EXPECT_NE(sql.find("'01','CR1','SUP1','O''" + std::string(48, 'n') + "',"), std::string::npos);
-  sg_ClearBatch(c(), 1);
+  sg_ClearBatch(c(), Batch::kLocal);
   sg_AddSQL(c(), sql);
-  ASSERT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+  ASSERT_TRUE(sg_ExecSQL(c(), Batch::kLocal)) << c().LastError;
   const RowSet rows = Rows("branch", "SELECT length(Name) AS n, PostCode, length(Notepad) AS note, CRLimit, LeadTime, "
                                      "DTOUser FROM CRDMaster");
   ASSERT_EQ(rows.size(), 1u);

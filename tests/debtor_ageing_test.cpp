@@ -166,9 +166,9 @@ bool AgePeriod(Context& ctx, const std::string& account, int period, std::vector
 
 // Runs one period's statements as a batch of their own.
 bool RunPeriod(Context& ctx, const std::vector<std::string>& statements) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   for (const std::string& s : statements) sg_AddSQL(ctx, s);
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool ReCalcPeriod(Context& ctx, const std::string& account, int first_ledger_period, int period,
@@ -289,7 +289,7 @@ bool Poscsh(Context& ctx) {
   }
 
   // poscsh_PostTxans
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   TDebTxan txan;
   txan.Prepare();
@@ -323,7 +323,7 @@ bool Poscsh(Context& ctx) {
     sg_AddSQL(ctx, txan.ReturnSQL());
   }
   guard.Keep();
-  const bool ok = sg_ExecSQL(ctx, 1);
+  const bool ok = sg_ExecSQL(ctx, Batch::kLocal);
   if (ok) {
     ctx.trig.Status = "9";
     sg_SetLastError(ctx, "Transactions Successfull");
@@ -514,7 +514,7 @@ class AgedBalances : public ::testing::TestWithParam<const char*> {
     run.reads.counting = false;
     run.error = ctx.LastError;
     run.log.assign(f->ui.all_log.begin() + static_cast<std::ptrdiff_t>(logged), f->ui.all_log.end());
-    ctx.data.CloseALLDatabases(ctx, "N");
+    ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
     ctx.data.SetRecorder(nullptr);
     if (!mended.empty()) RawExec(f->suite.Path(f->suite.branch), mended);
     run.rows = Dump(f->Rows("branch", "SELECT * FROM DEBBalance ORDER BY [CO], [Branch], [Account], [AP]"), false);
@@ -745,7 +745,7 @@ class PosPosting : public ::testing::TestWithParam<const char*> {
     f.OpenBranchAndHq();
     sg_SetTodayAndPeriod(ctx);
     if (const Status s = sc_ReadTriggers(ctx, rules); !s.ok()) ctx.TickError = s.message();
-    ctx.data.CloseALLDatabases(ctx, "N");
+    ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
     ctx.data.SetRecorder(nullptr);
     run.log = f.ui.all_log;
     run.triggers = Dump(f.Rows("hq", "SELECT [RecID], [Status], [ReturnMsg] FROM SVRTrig ORDER BY [RecID]"));
@@ -878,7 +878,7 @@ class WrittenValues : public ::testing::TestWithParam<const char*> {
     f = std::make_unique<test::SuiteFixture>(GetParam());
     f->OpenBranchAndHq();
   }
-  void TearDown() override { f->ctx->data.CloseALLDatabases(*f->ctx, "N"); }
+  void TearDown() override { f->ctx->data.CloseALLDatabases(*f->ctx, CloseDisplay::kSilent); }
   std::unique_ptr<test::SuiteFixture> f;
 };
 

@@ -17,9 +17,9 @@ class DebtorRecordsTest : public ::testing::Test, public test::SuiteFixture {
   void SetUp() override { OpenBranchAndHq(); }
   Context& c() { return *ctx; }
   bool Run(const std::string& sql) {
-    sg_ClearBatch(c(), 1);
+    sg_ClearBatch(c(), Batch::kLocal);
     sg_AddSQL(c(), sql);
-    return sg_ExecSQL(c(), 1);
+    return sg_ExecSQL(c(), Batch::kLocal);
   }
   std::string Rows(const std::string& sql) {
     std::string text;
@@ -115,10 +115,10 @@ TEST_F(DebtorRecordsTest, DebBalanceInsertsThenAddsAndNeverInsertsAKeyTwice) {
   b.SetDouble("D030", -150);
   ASSERT_EQ(b.GenerateSQL(c()), "0");
   EXPECT_EQ(b.ReturnSQL().rfind("UPDATE DEBBalance SET D030 = D030 + '-150',DTODATE = ", 0), 0u) << b.ReturnSQL();
-  sg_ClearBatch(c(), 1);
+  sg_ClearBatch(c(), Batch::kLocal);
   sg_AddSQL(c(), first);
   sg_AddSQL(c(), b.ReturnSQL());
-  ASSERT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+  ASSERT_TRUE(sg_ExecSQL(c(), Batch::kLocal)) << c().LastError;
   b.Forget();
   EXPECT_EQ(Rows("SELECT AP, DCurr, D030 FROM DEBBalance"), "17|100|-150\n");
 

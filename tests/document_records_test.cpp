@@ -17,9 +17,9 @@ class DocumentRecordsTest : public ::testing::Test, public test::SuiteFixture {
   void SetUp() override { OpenBranchAndHq(); }
   Context& c() { return *ctx; }
   bool Run(const std::string& sql) {
-    sg_ClearBatch(c(), 1);
+    sg_ClearBatch(c(), Batch::kLocal);
     sg_AddSQL(c(), sql);
-    return sg_ExecSQL(c(), 1);
+    return sg_ExecSQL(c(), Batch::kLocal);
   }
   void Header(TDocHeader& h, const char* table, const char* doc) {
     h.Prepare();

@@ -66,7 +66,7 @@ class ExactlyOnce : public ::testing::TestWithParam<const char*> {
     f->OpenBranchAndHq();
     sg_SetTodayAndPeriod(ctx);
     if (const Status s = sc_ReadTriggers(ctx, rules); !s.ok()) ctx.TickError = s.message();
-    ctx.data.CloseALLDatabases(ctx, "N");
+    ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
   }
 
   std::string Hq() { return Text("hq", "SELECT Status, ReturnMsg FROM SVRTrig ORDER BY RecID"); }

@@ -257,7 +257,7 @@ TEST_F(KitTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(c().data.Corvane->InTransaction());
   }
   EXPECT_EQ(Lines("branch", "SELECT TaxCode FROM SYSTAX"), std::vector<std::string>{"B"});
-  c().data.CloseALLDatabases(c(), "N");
+  c().data.CloseALLDatabases(c(), CloseDisplay::kSilent);
   Transaction closed(c().data.Corvane);
   EXPECT_EQ(closed.status().message(), "Connection is not open");
 }

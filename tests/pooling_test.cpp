@@ -27,7 +27,7 @@ TEST(ConnectionPooling, AReplacedDatabaseFileIsOpenedAgainForReal) {
   ASSERT_TRUE(ctx.data.Connect_Branch_Corvane(ctx).ok());
   Connection* first = ctx.data.Corvane.get();
   EXPECT_EQ(TaxCodes(*first), "A");
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
   // The same file: the pooled connection comes back, and sees what others
   // committed meanwhile.
@@ -35,7 +35,7 @@ TEST(ConnectionPooling, AReplacedDatabaseFileIsOpenedAgainForReal) {
   ASSERT_TRUE(ctx.data.Connect_Branch_Corvane(ctx).ok());
   EXPECT_EQ(ctx.data.Corvane.get(), first);
   EXPECT_EQ(TaxCodes(*ctx.data.Corvane), "AB");
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
 #ifndef _WIN32  // Windows lets no one replace a file a pooled handle holds open
   // A restore puts another file under the name: it is the one used.
@@ -51,7 +51,7 @@ TEST(ConnectionPooling, AReplacedDatabaseFileIsOpenedAgainForReal) {
   std::filesystem::rename(restored, branch);
   ASSERT_TRUE(ctx.data.Connect_Branch_Corvane(ctx).ok());
   EXPECT_EQ(TaxCodes(*ctx.data.Corvane), "R");
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
   // A file that has gone is no connection.
   std::filesystem::remove(branch);
@@ -68,7 +68,7 @@ TEST(ConnectionPooling, ConnectionsOfOneFileTakingTurnsShareItsHandle) {
   f.Exec("branch", "INSERT INTO SYSTAX ([TaxCode]) VALUES ('A')");
   ASSERT_TRUE(ctx.data.Connect_Branch_Corvane(ctx).ok());
   EXPECT_EQ(TaxCodes(*ctx.data.Corvane), "A");
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
   // What SQLite holds grows by a schema for a second handle only.
   const int64_t before = sqlite3_memory_used();
@@ -87,7 +87,7 @@ TEST(ConnectionPooling, ConnectionsOfOneFileTakingTurnsShareItsHandle) {
   EXPECT_EQ(TaxCodes(*ctx.data.PosDailyStats), "A");
   ASSERT_TRUE(ctx.data.Corvane->Commit().ok());
   EXPECT_EQ(TaxCodes(*ctx.data.PosDailyStats), "AB");
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
   // A connection that comes and goes meanwhile leaves the handle it took
   // to the file's connections: reopening reads no schema again.
@@ -99,7 +99,7 @@ TEST(ConnectionPooling, ConnectionsOfOneFileTakingTurnsShareItsHandle) {
   EXPECT_EQ(TaxCodes(*ctx.data.Corvane), "ABCD");
   EXPECT_EQ(TaxCodes(*ctx.data.PosDailyStats), "ABCD");
   EXPECT_LT((sqlite3_memory_used() - after_others) * 10, at_once);
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
 #ifndef _WIN32  // Windows lets no one replace a file a pooled handle holds open
   // A handle kept for a file since replaced (a restore) is no one's to take.
@@ -116,7 +116,7 @@ TEST(ConnectionPooling, ConnectionsOfOneFileTakingTurnsShareItsHandle) {
   ctx.data.PosDailyStats.reset();  // a connection with no handle yet
   ASSERT_TRUE(ctx.data.ConnectToPosDailyStats(ctx).ok());
   EXPECT_EQ(TaxCodes(*ctx.data.PosDailyStats), "R");
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 #endif
 }
 

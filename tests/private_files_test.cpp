@@ -54,7 +54,7 @@ TEST_F(WorkFilesTest, NothingIsWrittenThroughWhatIsPlantedAtTheirNames) {
       {"SQLError.TXT",
        [](WorkFilesTest& t) {
          sg_AddSQL(t.c(), "INSERT INTO NoSuchTable ([A]) VALUES (1)", "NEW");
-         EXPECT_FALSE(sg_ExecSQL(t.c(), 1));
+         EXPECT_FALSE(sg_ExecSQL(t.c(), Batch::kLocal));
          EXPECT_EQ(t.c().LastError.rfind("[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : ", 0), 0u);
        },
        "INSERT INTO NoSuchTable ([A]) VALUES (1) ;"},

@@ -74,7 +74,7 @@ TEST_F(RecordsTest, SvrTrigOneBranchFanOutAndValidation) {
 
   // The statements run as they are.
   sg_AddSQL(c(), t.ReturnSQL(), "NEW");
-  ASSERT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+  ASSERT_TRUE(sg_ExecSQL(c(), Batch::kLocal)) << c().LastError;
   const RowSet rs = Rows("branch", "SELECT Branch, StockCode, Status, RetryCnt FROM SvrTrig ORDER BY RecID");
   ASSERT_EQ(rs.size(), 2u);
   EXPECT_EQ(rs.rows[0][0].AsText() + rs.rows[0][1].AsText() + rs.rows[0][2].AsText() + rs.rows[0][3].AsText(),
@@ -114,7 +114,7 @@ TEST_F(RecordsTest, OnlineSvrTrigOneInsertPerActiveApplication) {
   EXPECT_EQ(t.ReturnSQL(), OnlineInsert(3) + " ;" + OnlineInsert(7) + " ;");
 
   sg_AddSQL(c(), t.ReturnSQL(), "NEW");
-  ASSERT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+  ASSERT_TRUE(sg_ExecSQL(c(), Batch::kLocal)) << c().LastError;
   EXPECT_EQ(Rows("branch", "SELECT AppID FROM OnlineSvrTrig WHERE Status = '0' ORDER BY RecID").size(), 2u);
 
   // A blank type fails before the settings are read: with the table gone the
@@ -194,7 +194,7 @@ TEST_F(RecordsTest, SysAuditStatementAndWriter) {
   EXPECT_TRUE(WriteSysAudit(c()));
   ASSERT_EQ(c().batch1.size(), 3u);
   EXPECT_EQ(c().batch1[1].substr(c().batch1[1].size() - 2), " ;");
-  ASSERT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+  ASSERT_TRUE(sg_ExecSQL(c(), Batch::kLocal)) << c().LastError;
   const RowSet rs = Rows("branch", "SELECT CO, Branch, FieldName, Oldtext, DTOUser, DTOMacID FROM SYSAUDIT ORDER BY RecID");
   ASSERT_EQ(rs.size(), 2u);
   EXPECT_EQ(rs.rows[0][0].AsText() + "|" + rs.rows[0][1].AsText() + "|" + rs.rows[0][2].AsText() + "|" +

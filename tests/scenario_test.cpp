@@ -90,7 +90,7 @@ void RunDispatch(test::SuiteFixture& f) {
   StartHeartbeatTick(ctx);
   if (const Status s = sc_ReadTriggers(ctx, RuleTable()); !s.ok()) ctx.TickError = s.message();
   WriteHeartbeat(ctx);
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 }
 
 // A kit costing or combo calculation called directly, the way its callers
@@ -133,7 +133,7 @@ void RunCosting(test::SuiteFixture& f, const std::string& args, CostingOutcome* 
     out->result = combo.ok;
     out->error = combo.ErrorText;
   }
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 }
 
 // Whether the output `got` matches the expected lines: each line as Matches

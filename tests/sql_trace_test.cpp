@@ -51,7 +51,7 @@ TEST_P(SqlTraceTest, WritesEachCommandAndStepUnderItsConnectionInOrder) {
   RowSet rs;
   ASSERT_TRUE(data.RemoteDB->Query("SELECT COUNT(*) FROM SVRTrig WHERE [Text1] = :T", {{"T", Value::Text("a")}}, &rs).ok());
   EXPECT_FALSE(branch.Execute("SELECT * FROM NoSuchTable").ok());
-  data.CloseALLDatabases(*f->ctx, "N");
+  data.CloseALLDatabases(*f->ctx, CloseDisplay::kSilent);
   EXPECT_FALSE(branch.Execute("SELECT 1").ok());  // closed: refused before anything is sent
 
   const std::string got = test::ReadFile(trace);
@@ -93,7 +93,7 @@ TEST_P(SqlTraceTest, KeepsPasswordsOut) {
                   .ok());
   // An error message quoting the password is masked too.
   EXPECT_FALSE(branch.Execute("SELECT * FROM [pw'1;x]").ok());
-  data.CloseALLDatabases(*f->ctx, "N");
+  data.CloseALLDatabases(*f->ctx, CloseDisplay::kSilent);
 
   const std::string got = test::ReadFile(trace);
   EXPECT_NE(got.find("SET [Text1] = '*****', [Text2] = '*****' WHERE [Text3] = 'pw''1;xy' AND [Text3] <> '--pw''1;x'"),

@@ -29,9 +29,9 @@ TEST_F(SysGenTest, AddSqlModesAndBlankStatements) {
   sg_AddSQL(c(), "   ", "NEW");  // emptied, nothing added
   EXPECT_TRUE(c().batch1.empty());
   sg_AddSQL2(c(), "A");
-  sg_ClearBatch(c(), 1);
+  sg_ClearBatch(c(), Batch::kLocal);
   EXPECT_EQ(c().batch2.size(), 1u);
-  sg_ClearBatch(c(), 2);
+  sg_ClearBatch(c(), Batch::kSecond);
   EXPECT_TRUE(c().batch2.empty());
 }
 
@@ -52,7 +52,7 @@ TEST_F(SysGenTest, FailingBatchLeavesNothingAndReportsIt) {
     c().ErrorList.clear();
     sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15')");
     sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('s', '14')");  // same key, other case
-    EXPECT_FALSE(sg_ExecSQL(c(), 1));
+    EXPECT_FALSE(sg_ExecSQL(c(), Batch::kLocal));
     EXPECT_TRUE(c().batch1.empty());
     EXPECT_EQ(Rows("branch", "SELECT * FROM SYSTAX").size(), 0u);
     const std::string prefix = "[SysGen.sg_ExecSQL] Error Executing SQL. Check SQLError.TXT : \r\r";
@@ -72,15 +72,15 @@ TEST_F(SysGenTest, FailingBatchLeavesNothingAndReportsIt) {
 #endif
     // The connection is usable afterwards, and a long driver message is cut.
     sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [" + std::string(300, 'Q') + "]) VALUES ('S', '15')");
-    EXPECT_FALSE(sg_ExecSQL(c(), 1));
+    EXPECT_FALSE(sg_ExecSQL(c(), Batch::kLocal));
     EXPECT_EQ(c().LastError.size(), 200u);
     EXPECT_EQ(c().LastError.rfind(prefix, 0), 0u);
-    EXPECT_TRUE(sg_ExecSQL(c(), 1));  // empty batch: nothing sent
+    EXPECT_TRUE(sg_ExecSQL(c(), Batch::kLocal));  // empty batch: nothing sent
     EXPECT_FALSE(c().data.Corvane->InTransaction());
     sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode], [TaxRate]) VALUES ('S', '15')");
-    EXPECT_TRUE(sg_ExecSQL(c(), 1)) << c().LastError;
+    EXPECT_TRUE(sg_ExecSQL(c(), Batch::kLocal)) << c().LastError;
     Exec("branch", "DELETE FROM SYSTAX");
-    c().data.CloseALLDatabases(c(), "N");
+    c().data.CloseALLDatabases(c(), CloseDisplay::kSilent);
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(SysGenTest, HqPinWithoutServerIsNotTried) {
   EXPECT_FALSE(opened);
   EXPECT_TRUE(ui.Logged("Connecting to HQ VPN Database: [] ..."));
   ui.all_log.clear();
-  c().data.CloseALLDatabases(c(), "N");
+  c().data.CloseALLDatabases(c(), CloseDisplay::kSilent);
   EXPECT_TRUE(ui.all_log.empty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(SysGenTest, StampsAndServerDate) {
   // The server's date is read once per tick: until the tick's connections
   // close, the date first read stands.
   EXPECT_EQ(sg_ServerDate(c(), 1), "2024/06/01");
-  c().data.CloseALLDatabases(c(), "N");
+  c().data.CloseALLDatabases(c(), CloseDisplay::kSilent);
   OpenBranchAndHq();
   EXPECT_EQ(sg_ServerDate(c(), 1), "2024/02/29");
   EXPECT_EQ(sg_ServerDate(c(), -3), "2024/02/28");
@@ -231,7 +231,7 @@ TEST_F(SysGenTest, PeriodsParametersAndTax) {
   Exec("branch", "UPDATE SYSParameter SET [ParamValue] = '16' ; UPDATE SYSTAX SET [TaxRate] = '16'");
   EXPECT_EQ(GetModuleParameter(c(), "01", "001", "SVR", "100"), "15");
   EXPECT_DOUBLE_EQ(sg_GetTaxRate(c(), "s"), 15.0);
-  c().data.CloseALLDatabases(c(), "N");
+  c().data.CloseALLDatabases(c(), CloseDisplay::kSilent);
   OpenBranchAndHq();
   EXPECT_EQ(GetModuleParameter(c(), "01", "001", "SVR", "100"), "16");
   EXPECT_DOUBLE_EQ(sg_GetTaxRate(c(), "s"), 16.0);

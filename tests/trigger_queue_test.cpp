@@ -295,7 +295,7 @@ TEST_F(TriggerQueueTest, UpdaterCancelLeavesNoneOfItsStatements) {
   EXPECT_EQ(Rows("branch", "SELECT * FROM SYSTAX").size(), 0u);
   // The data module's connection goes on working.
   sg_AddSQL(c(), "INSERT INTO SYSTAX ([TaxCode]) VALUES ('D')");
-  EXPECT_TRUE(sg_ExecSQL(c(), 1));
+  EXPECT_TRUE(sg_ExecSQL(c(), Batch::kLocal));
   EXPECT_EQ(Rows("branch", "SELECT * FROM SYSTAX").size(), 1u);
 }
 

@@ -70,7 +70,7 @@ bool otltrig_Read_Offline_Tills(Context& ctx, const std::string& branch, const s
     sg_WriteLog(ctx, ctx.otl.ErrorText);
     return false;
   }
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   const std::string stamp = QuotedStr(sg_ServerDate(ctx)) + "," + QuotedStr(sg_LocalTime(ctx)) + "," +
                             QuotedStr(ctx.ServerUser) + "," + QuotedStr(ctx.ComputerName);
   for (q.First(); !q.Eof(); q.Next()) {
@@ -89,7 +89,7 @@ bool otltrig_Read_Offline_Tills(Context& ctx, const std::string& branch, const s
                   values + ")");
   }
   q.Close();
-  const bool ok = sg_ExecSQL(ctx, 1);
+  const bool ok = sg_ExecSQL(ctx, Batch::kLocal);
   if (!ok) ctx.otl.ErrorText = ctx.LastError;
   return ok;
 }

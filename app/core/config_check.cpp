@@ -166,12 +166,12 @@ int RunConfigCheck(const Clock& clock, const CycleConfig& config, const std::vec
   const bool found = GetServiceSettings(ctx, co, branch);
   for (const std::string& box : ui.boxes) report.Problem(box);
   if (!found) {
-    ctx.data.CloseALLDatabases(ctx, "N");
+    ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
     return report.End();
   }
   report.Line("Service row of company " + co + ", branch " + branch + ": found (vcServices)");
   CheckVersion(ctx, &report);
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
 
   // Each database the row names.
   CheckDatabase(ctx, "Branch database", ctx.data.branch_settings, &report);

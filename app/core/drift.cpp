@@ -488,7 +488,7 @@ class TableCheck {
     MakePlans();
     std::vector<int> hq_key;
     for (size_t f : identity_) hq_key.push_back(hq.Find((*columns_)[f].column));
-    sg_ClearBatch(ctx_, 1);
+    sg_ClearBatch(ctx_, Batch::kLocal);
     BatchGuard guard(ctx_.batch1);
     const std::string would = options_.dry_run ? "would be " : "";
     std::vector<std::string> lines;
@@ -525,7 +525,7 @@ class TableCheck {
     }
     if (options_.dry_run) {
       ctx_.batch1.clear();
-    } else if (!ctx_.batch1.empty() && !sg_ExecSQL(ctx_, 1)) {
+    } else if (!ctx_.batch1.empty() && !sg_ExecSQL(ctx_, Batch::kLocal)) {
       out_.repair_error = ctx_.LastError;
       return true;
     }

@@ -276,7 +276,7 @@ int RunFleet(const Clock& clock, CycleConfig config, const std::vector<std::stri
   Status s = OpenCompanyHq(ctx, config, co);
   Fleet fleet;
   if (s.ok()) s = ReadFleet(ctx, co, clock.Now(), limits, &fleet);
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
   if (!s.ok()) {
     err << log.str() << "HQ cannot be read: " << s.message() << "\n";
     return static_cast<int>(Verdict::kUnknown);

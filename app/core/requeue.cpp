@@ -223,7 +223,7 @@ int RunRequeue(const Clock& clock, CycleConfig config, const std::vector<std::st
     }
     // Anything else (a dry run, a refusal, a failure) rolls back here.
   }
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
   form.FormClose();
 
   const std::string of = " of company " + Shown(co) + ", branch " + Shown(branch);

@@ -35,7 +35,7 @@ Status WithHqQueue(const Clock& clock, CycleConfig config, const std::vector<std
     }
     s = body(ctx);
   }
-  ctx.data.CloseALLDatabases(ctx, "N");
+  ctx.data.CloseALLDatabases(ctx, CloseDisplay::kSilent);
   form.FormClose();
   *log = lines.str();
   return s;

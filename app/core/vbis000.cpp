@@ -206,7 +206,7 @@ void TfrmVBIS000::StartUp(const std::vector<std::string>& args) {
   StatsTimer.Stop();
   panel1_ = "Version : " + ctx_.ProgramVersion;
   panel2_ = "Run Interval: " + std::to_string(ctx_.svc.RunInterval0) + " Secs";
-  ctx_.data.CloseALLDatabases(ctx_, "N");
+  ctx_.data.CloseALLDatabases(ctx_, CloseDisplay::kSilent);
   sg_WriteLog(ctx_, "Press [START SERVER] to Begin...");
   state_ = State::kIdle;
   startup_done_ = true;
@@ -328,7 +328,7 @@ TfrmVBIS000::Tick TfrmVBIS000::MainTick() {
       if (connect_failed_ && unattended && !ctx_.Outage.empty()) {
         // The branch or HQ is still away: said when it began, and said
         // again when it is over, not at every tick in between.
-        ctx_.data.CloseALLDatabases(ctx_, "N");
+        ctx_.data.CloseALLDatabases(ctx_, CloseDisplay::kSilent);
         RestartIfRunning(MainTimer);
         return Tick::kFailed;
       }
@@ -392,7 +392,7 @@ Status TfrmVBIS000::RunTickBody() {
     }
   }
   // 12.
-  ctx_.data.CloseALLDatabases(ctx_, "Y");
+  ctx_.data.CloseALLDatabases(ctx_, CloseDisplay::kLogged);
   return Status::OK();
 }
 
@@ -405,7 +405,7 @@ void TfrmVBIS000::PausedHeartbeat() {
   paused_heartbeat_ms_ = now;
   StartHeartbeatTick(ctx_);
   if (ctx_.data.Connect_HQ_Corvane(ctx_).ok()) WriteHeartbeat(ctx_);
-  ctx_.data.CloseALLDatabases(ctx_, "N");
+  ctx_.data.CloseALLDatabases(ctx_, CloseDisplay::kSilent);
 }
 
 void TfrmVBIS000::ReadBacklogLine() {
@@ -423,7 +423,7 @@ void TfrmVBIS000::Escaped(Timer& t, const Status& s) {
   }
   sg_WriteLog(ctx_, s.message());
   ctx_.ErrorList.push_back(s.message());
-  ctx_.data.CloseALLDatabases(ctx_, "N");
+  ctx_.data.CloseALLDatabases(ctx_, CloseDisplay::kSilent);
   RestartIfRunning(t);
 }
 
@@ -466,7 +466,7 @@ void TfrmVBIS000::WriteSTKBDTTrigger() {
     list += QuotedStr(values[i]);
   }
   sg_AddSQL(ctx_, "INSERT INTO SvrTrig ( " + names + " ) VALUES ( " + list + ")", "NEW");
-  sg_ExecSQL(ctx_, 1);
+  sg_ExecSQL(ctx_, Batch::kLocal);
 }
 
 void TfrmVBIS000::FormClose() {
@@ -502,7 +502,7 @@ void TfrmVBIS000::FormClose() {
     }
   }
   error_list_created_ = false;
-  ctx_.data.CloseALLDatabases(ctx_, "N");
+  ctx_.data.CloseALLDatabases(ctx_, CloseDisplay::kSilent);
 }
 
 std::string TfrmVBIS000::LogsFolder() const {

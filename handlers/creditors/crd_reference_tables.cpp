@@ -224,7 +224,7 @@ bool crdxa_Process(Context& ctx) {
                          .substr(0, 200));
   }
   header.rows.resize(1);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   // Every part is read before anything is written: a failed read leaves
   // the branch's copy of the agreement as it was.
@@ -233,7 +233,7 @@ bool crdxa_Process(Context& ctx) {
     return false;
   }
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool crdhby_Process(Context& ctx) {

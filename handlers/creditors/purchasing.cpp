@@ -207,10 +207,10 @@ bool purdls_Process(Context& ctx) {
     return false;
   }
   if (!branch.empty() && Trim(txtp) == "PURDLC") {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     sg_AddSQL(ctx, "UPDATE PURDealHdr SET [Status] = " + QuotedStr("C") + " WHERE [RecId] = " +
                        QuotedStr(branch.At(0, "RecID").AsText()));
-    if (sg_ExecSQL(ctx, 1)) return true;
+    if (sg_ExecSQL(ctx, Batch::kLocal)) return true;
     sg_WriteLog(ctx, "[" + txtp + "] - Failed To Update Header Record Status : " + AccountDoc(ctx));
     sg_SetLastError(ctx, "[" + txtp + "] - Failed To Update Header Record Status " + AccountDoc(ctx));
     return false;

@@ -76,7 +76,7 @@ bool crdms_Process(Context& ctx) {
     a.DTOUser = described.At(0, "DTOUser").AsText();
     a.DTOMACID = described.At(0, "DTOMacID").AsText();
   }
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   bool ok;
   if (remove) {
@@ -87,7 +87,7 @@ bool crdms_Process(Context& ctx) {
   }
   if (!ok) return false;
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool crdms_GetSourceData(Context& ctx, CrdmsWork& w, bool may_lack) {

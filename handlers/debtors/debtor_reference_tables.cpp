@@ -53,8 +53,8 @@ bool Replace(Context& ctx, const ReplaceAll& member) {
     if (read) sg_SetLastError(ctx, "Source Data NOT FOUND");
     return false;
   }
-  sg_ClearBatch(ctx, 1);
-  return AddCopyOf(ctx, member.plan, hq) && sg_ExecSQL(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
+  return AddCopyOf(ctx, member.plan, hq) && sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 const CopyPlan kCrm{.columns = DEBCRMMasterColumns, .keys = kCompany,
@@ -120,8 +120,8 @@ bool PreAuth(Context& ctx, const PreAuthKind& kind) {
   RowSet hq;
   if (!ReadCopy(ctx, kind.plan, &hq, key)) return false;
   hq.rows.resize(1);  // the first (for returns: the newest) row
-  sg_ClearBatch(ctx, 1);
-  return AddCopyOf(ctx, kind.plan, hq, key) && sg_ExecSQL(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
+  return AddCopyOf(ctx, kind.plan, hq, key) && sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 }  // namespace
@@ -147,9 +147,9 @@ bool debcrm_Process(Context& ctx) {
     sg_WriteLog(ctx, not_found);
     return false;
   }
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   if (!AddCopyOf(ctx, kCrm, hq)) return false;
-  if (sg_ExecSQL(ctx, 1)) return true;
+  if (sg_ExecSQL(ctx, Batch::kLocal)) return true;
   sg_WriteLog(ctx, "[" + ctx.trig.TxTp + "] - Error Deleting CRM Data : " + ctx.trig.StockCode);
   return false;
 }

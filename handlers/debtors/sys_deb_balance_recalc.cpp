@@ -175,9 +175,9 @@ bool AgePeriod(Context& ctx, const std::string& account, int first_ledger, int p
 
 // Runs one period's statements as a batch of their own.
 bool RunPeriod(Context& ctx, const std::vector<std::string>& statements) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   for (const std::string& s : statements) sg_AddSQL(ctx, s);
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ bool debms_Process(Context& ctx) {
   DebmsWork w;
   if (!debms_GetSourceData(ctx, w) || !debms_FindTargetData(ctx, w)) return false;
   sg_ClearAuditValues(ctx);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   AuditValues& a = ctx.audit;
   a.Account = w.account.At(0, "Account").AsText();
@@ -112,7 +112,7 @@ bool debms_Process(Context& ctx) {
   if (!(w.found ? debms_UpdateAccount(ctx, w) : debms_InsertAccount(ctx, w))) return false;
   if (!debms_UpsertContacts(ctx, w) || !debms_UpsertAddresses(ctx, w)) return false;
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool debms_GetSourceData(Context& ctx, DebmsWork& w) {
@@ -246,7 +246,7 @@ bool debms_DeleteAccount(Context& ctx) {
   sg_ClearAuditValues(ctx);
   ctx.audit.FieldName = "DELETE";
   ctx.audit.Account = ctx.trig.Account;
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   const std::string where = AccountWhere(ctx);
   RowSet txans;
@@ -265,7 +265,7 @@ bool debms_DeleteAccount(Context& ctx) {
   }
   if (!debms_WriteAudit(ctx)) return false;
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool debcontacts_Process(Context& ctx) {
@@ -278,8 +278,8 @@ bool debcontacts_Process(Context& ctx) {
     if (read) sg_SetLastError(ctx, "Source Data NOT FOUND");
     return false;
   }
-  sg_ClearBatch(ctx, 1);
-  return AddCopyOf(ctx, kContactReplace, hq) && sg_ExecSQL(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
+  return AddCopyOf(ctx, kContactReplace, hq) && sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 namespace {

@@ -86,7 +86,7 @@ bool PostJournal(Context& ctx, const JournalKind& kind) {
     return Fail(ctx, "[" + t.TxTp + "] No accounting period contains today's date " +
                          (ctx.Today.empty() ? sg_ServerDate(ctx) : ctx.Today));
   }
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   if (!AddCopyOf(ctx, kLedgerRows, hq)) return false;
   TDebBalance balance(&ctx.data.Corvane);
@@ -94,7 +94,7 @@ bool PostJournal(Context& ctx, const JournalKind& kind) {
     if (!PostToBucket(ctx, balance, hq, r)) return false;
   }
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool PostManualDocument(Context& ctx, const char* step) {
@@ -115,12 +115,12 @@ bool PostManualDocument(Context& ctx, const char* step) {
   // takes the ledger rows back with it).
   Transaction tx(ctx.data.Corvane);
   if (!tx.status().ok()) return Fail(ctx, "[" + std::string(step) + "] " + tx.status().message());
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   if (!AddCopyOf(ctx, kLedgerReplace, hq)) return false;
   guard.Keep();
-  if (!sg_ExecSQL(ctx, 1)) return Fail(ctx, "Failed to commit DEBTxan record!");
-  sg_ClearBatch(ctx, 1);
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return Fail(ctx, "Failed to commit DEBTxan record!");
+  sg_ClearBatch(ctx, Batch::kLocal);
   if (!debbal_ReCalc(ctx, t.Account, static_cast<int>(hq.At(0, "AP").AsInt()))) return false;
   if (const Status c = tx.Commit(); !c.ok()) return Fail(ctx, "Failed to commit DEBTxan record!");
   ctx.trig.Status = "9";
@@ -136,7 +136,7 @@ struct PaymentKind {
 bool PostPayment(Context& ctx, const PaymentKind& kind) {
   const TriggerRow& t = ctx.trig;
   const std::string unit = kind.reversal ? "spr" : "spm";
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   auto& branch = ctx.data.Corvane;
   // The branch copy of the document carries the company it was copied
   // with (the trigger's); the ledger is the shared company's.
@@ -221,7 +221,7 @@ bool PostPayment(Context& ctx, const PaymentKind& kind) {
   const std::string r = txan.GenerateSQL(ctx);
   if (r != "0") return RefuseDocument(ctx, r);
   sg_AddSQL(ctx, txan.ReturnSQL());
-  const bool ok = sg_ExecSQL(ctx, 1);
+  const bool ok = sg_ExecSQL(ctx, Batch::kLocal);
   if (!ok) ctx.trig.Status = "5";
   // The balances follow the ledger as it now stands, posted or not; the
   // posting's outcome and text stand.

@@ -81,7 +81,7 @@ PosDailySums Sum(const RowSet& docs) {
 // The day's row (inserted or rewritten) and the POSDST trigger, together.
 bool Write(Context& ctx, const std::string& date, const PosDailySums& d) {
   const std::string time = sg_LocalTime(ctx);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   RowSet found;
   const Status s = ReadRows(ctx.data.PosDailyStats,
                             "SELECT RECID FROM PosDailyStats  WHERE CO = " + QuotedStr(ctx.DefCO()) +

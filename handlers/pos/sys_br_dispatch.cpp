@@ -166,7 +166,7 @@ bool sysbrdsp_Process(Context& ctx) {
   // The document copy and the dispatch records commit together.
   Transaction tx(ctx.data.Corvane);
   if (!tx.status().ok()) return Fail(ctx, "[SysBRDispatch] " + tx.status().message());
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   if (own_doc.empty()) {
     TDocHeader header(&ctx.data.Corvane);
     header.Prepare();
@@ -187,11 +187,11 @@ bool sysbrdsp_Process(Context& ctx) {
     SetCell(doc_lines, "DispatchBalance", Value::Float(*qty));
     if (!AddCopyOf(ctx, kDocLineCopy, doc_lines)) return false;
   }
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   RowSet info;
   if (!Get_Stock_Info(ctx, t.Description1, &info)) return false;
 
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   if (!own_invoice.empty()) {
     const std::string status = own_invoice.At(0, "Status").AsText() == "O" ? "O" : "P";
@@ -229,7 +229,7 @@ bool sysbrdsp_Process(Context& ctx) {
   SetCell(line, "DispatchBalance", requested);
   if (!AddCopyOf(ctx, kRequestLineCopy, line)) return false;
   guard.Keep();
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   const Status s = tx.Commit();
   if (!s.ok()) return Fail(ctx, "[SysBRDispatch] " + s.message());
   return true;
@@ -300,7 +300,7 @@ bool sysbddspr_Process(Context& ctx) {
   const bool kit = info.At(0, "StockType").AsText() == "K";
   const std::string where_item = " AND [StockCode] = " + QuotedStr(t.StockCode) + " AND [LinkCode] = " + QuotedStr(t.LinkCode);
   const std::string own = " WHERE [CO] = " + QuotedStr(t.CO) + " AND [Branch] = " + QuotedStr(t.SubAccount);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   sg_AddSQL(ctx, "UPDATE [DEBDispDet] SET [Quantity] = " + QuotedStr("0") + ",[DispatchQty] = " + QuotedStr("0") +
                      ",[DispatchBalance] = " + qty + own + where_item + " AND [DocNo] = " + QuotedStr(t.DocNo) +
@@ -366,7 +366,7 @@ bool sysbddspr_Process(Context& ctx) {
                      "," + Stamps(ctx) + " WHERE [CO] = " + QuotedStr(t.CO) + " AND [Branch] = " +
                      QuotedStr(t.Branch) + where_item + " AND [WH] = " + QuotedStr(wh));
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 void SysBrDispatchCopyPlans(std::vector<NamedPlan>* out) {

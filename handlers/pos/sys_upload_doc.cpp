@@ -196,13 +196,13 @@ bool sud_WriteDoc(Context& ctx, UploadDocWork& w, bool replace) {
   Transaction tx(ctx.data.Corvane);
   if (!tx.status().ok()) return Fail(ctx, "[SysUploadDoc] " + tx.status().message());
   if (replace) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     for (const char* table : {"DocHeader", "DocDetails", "DocPayments"}) {
       sg_AddSQL(ctx, std::string("DELETE FROM ") + table + " " + DocWhere(w));
     }
-    if (!sg_ExecSQL(ctx, 1)) return false;
+    if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   }
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   TDocHeader header(&ctx.data.Corvane);
   header.Prepare();
@@ -234,7 +234,7 @@ bool sud_WriteDoc(Context& ctx, UploadDocWork& w, bool replace) {
   }
   if (!AddBalance(ctx, w)) return false;
   guard.Keep();
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   const Status c = tx.Commit();
   if (!c.ok()) return Fail(ctx, "[SysUploadDoc] " + c.message());
   w.written_header = std::move(written_header);
@@ -319,7 +319,7 @@ bool poscsh_Process(Context& ctx) {
   }
 
   // poscsh_PostTxans
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   TDebTxan txan;
   txan.Prepare();
@@ -353,7 +353,7 @@ bool poscsh_Process(Context& ctx) {
     sg_AddSQL(ctx, txan.ReturnSQL());
   }
   guard.Keep();
-  const bool ok = sg_ExecSQL(ctx, 1);
+  const bool ok = sg_ExecSQL(ctx, Batch::kLocal);
   if (ok) {
     ctx.trig.Status = "9";
     sg_SetLastError(ctx, "Transactions Successfull");

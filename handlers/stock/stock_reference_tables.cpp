@@ -24,9 +24,9 @@ constexpr CopyKey kItem[] = {{"CO", kKeyDefCO}, {"Branch", kKeyDefBranch}, {"Sto
 // once; neither a notice that cannot be built nor a failed run changes the
 // member's outcome (both are logged).
 void NotifyOnlineStore(Context& ctx, OnlineNotice notice) {
-  sg_ClearBatch(ctx, 1);
-  if (AddOnlineSvrTrig(ctx, "Error - Writing to OnlineSvrTrig: ", notice)) sg_ExecSQL(ctx, 1);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
+  if (AddOnlineSvrTrig(ctx, "Error - Writing to OnlineSvrTrig: ", notice)) sg_ExecSQL(ctx, Batch::kLocal);
+  sg_ClearBatch(ctx, Batch::kLocal);
 }
 
 // The plan's branch rows alone, by the trigger's key: HQ is not read.
@@ -127,8 +127,8 @@ bool CopyOneCode(Context& ctx, const CopyPlan& plan, const char* delete_type) {
     sg_WriteLog(ctx, "[" + ctx.trig.TxTp + "] - Source Data not Found : " + ctx.trig.StockCode);
     return true;
   }
-  sg_ClearBatch(ctx, 1);
-  return AddCopyOf(ctx, plan, hq) && sg_ExecSQL(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
+  return AddCopyOf(ctx, plan, hq) && sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 // ---- Item members ---------------------------------------------------------------
@@ -182,7 +182,7 @@ BothOutcome CopyBothOrNeither(Context& ctx, const CopyPlan& first, const CopyPla
   const bool copy = !a.empty() && !b.empty();
   CopyPlan insert_first = first, insert_second = second;
   insert_first.mode = insert_second.mode = CopyMode::kInsertOnly;
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   // Both deletes come before the inserts.
   if (!AddCopyOf(ctx, DeleteOnly(first), {}) || !AddCopyOf(ctx, DeleteOnly(second), {}) ||
@@ -194,7 +194,7 @@ BothOutcome CopyBothOrNeither(Context& ctx, const CopyPlan& first, const CopyPla
                          ctx.trig.LinkCode);
   }
   guard.Keep();
-  if (!sg_ExecSQL(ctx, 1)) return BothOutcome::kRunFailed;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return BothOutcome::kRunFailed;
   return copy ? BothOutcome::kCopied : BothOutcome::kRemoved;
 }
 
@@ -236,7 +236,7 @@ bool stkvx_Process(Context& ctx) {
 bool stkab_Process(Context& ctx) {
   RowSet hq;
   if (!ReadCopy(ctx, kAltBarcodes, &hq)) return false;
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   if (!AddCopyOf(ctx, kAltBarcodes, hq)) return false;
   if (!hq.empty() && !WriteSysAudit(ctx, {.MODCode = "STK",
@@ -249,7 +249,7 @@ bool stkab_Process(Context& ctx) {
     return false;
   }
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool stkas_Process(Context& ctx) { return RunCopy(ctx, {&kAltSuppliers}); }
@@ -264,8 +264,8 @@ bool stkass_Process(Context& ctx) {
   RowSet hq;
   if (!ReadCopy(ctx, kAssociated, &hq)) return false;
   if (!hq.empty()) sg_WriteLog(ctx, "Associated Codes : Reading Source Data...DONE");
-  sg_ClearBatch(ctx, 1);
-  return AddCopyOf(ctx, kAssociated, hq) && sg_ExecSQL(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
+  return AddCopyOf(ctx, kAssociated, hq) && sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool stkbom_Process(Context& ctx) {

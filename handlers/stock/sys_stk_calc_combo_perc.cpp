@@ -115,7 +115,7 @@ bool scmb_Get_VariantCosts(Context& ctx, ComboWork& w, const std::string& varian
 
 // Costs, prices and totals of every line, committed in one batch.
 bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   Query& lines = w.lines;
   const std::string stamps = sg_DTOSet(ctx);
   LiteralWriter lit;
@@ -133,7 +133,7 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
       ok = scmb_Get_VariantCosts(ctx, w, variant, &cost_excl, &cost_incl, &sell_excl, &sell_incl);
     }
     if (!ok) {
-      sg_ClearBatch(ctx, 1);
+      sg_ClearBatch(ctx, Batch::kLocal);
       return false;
     }
     const double qty = lines.Dbl("Quantity");
@@ -151,11 +151,11 @@ bool scmb_UpdateDetails(Context& ctx, ComboWork& w) {
                    " WHERE [RecID] = " + QuotedStr(std::to_string(lines.Int("RecID"))));
   }
   if (!lit.ok()) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     return ComboFail(ctx, w, "[STKComboDet] " + lit.error());
   }
   // A failed batch has logged its reason already.
-  if (!sg_ExecSQL(ctx, 1)) {
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) {
     w.outcome.ErrorText = ctx.LastError;
     return false;
   }
@@ -176,7 +176,7 @@ bool scmb_Sum_Details(Context& ctx, ComboWork& w) {
   s = q.Open(ReadLinesSQL(ctx, w));
   if (!s.ok()) return ComboFail(ctx, w, "[scmb_Sum_Details] SQL Error on Table: STKComboDet :-\r" + s.message());
   if (q.Eof()) return ComboFail(ctx, w, "System Error : Combo DETAILS NOT FOUND : " + w.number);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   const std::string stamps = sg_DTOSet(ctx);
   LiteralWriter lit;
   for (; !q.Eof(); q.Next()) {
@@ -194,11 +194,11 @@ bool scmb_Sum_Details(Context& ctx, ComboWork& w) {
                  "[DefsellExcl] = " + lit.Number(total_excl, "DefsellExcl") + "," +
                  "[DefsellIncl] = " + lit.Number(total_incl, "DefsellIncl") + ComboKeys(ctx, w));
   if (!lit.ok()) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     return ComboFail(ctx, w, "[STKComboDet] " + lit.error());
   }
   // A failed batch has logged its reason already.
-  if (!sg_ExecSQL(ctx, 1)) {
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) {
     w.outcome.ErrorText = ctx.LastError;
     return false;
   }

@@ -239,7 +239,7 @@ bool skit_WriteKitCosts(Context& ctx, KitWork& w) {
             " WHERE RecID = " + QuotedStr(std::to_string(w.RecID)),
             "NEW");
   if (!lw.ok()) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     KitFail(w, lw.error());
     return false;
   }
@@ -258,10 +258,10 @@ bool skit_WriteKitCosts(Context& ctx, KitWork& w) {
   if (ok && vat == "C") ok = skit_UpdateKitPrices(ctx, w, w.custom_rate);
   if (!ok) {
     // Nothing of a half-built batch is written.
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     return false;
   }
-  if (!sg_ExecSQL(ctx, 1)) {
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) {
     w.outcome.ErrorText = ctx.LastError;
     return false;
   }

@@ -36,9 +36,9 @@ bool ssra_Process(Context& ctx) {
   RowSet hq;
   if (!ReadCopy(ctx, kPreAuth, &hq, pending)) return false;
   hq.rows.resize(1);  // the first HQ row; later ones for the same key are not looked at
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   if (!AddCopyOf(ctx, kPreAuth, hq, pending)) return false;
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 void SysStkDocPreAuthCopyPlans(std::vector<NamedPlan>* out) {

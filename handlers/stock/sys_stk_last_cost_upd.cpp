@@ -57,7 +57,7 @@ bool CopyCost(Context& ctx, const CostCopy& cost) {
                              w.Number(hq.Dbl(cost.incl), cost.incl) + " WHERE [RecID] = " +
                              QuotedStr(std::to_string(branch.Int("RecID")));
   if (!w.ok()) return Fail(ctx, "[" + t.TxTp + "] " + w.error());
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   sg_AddSQL(ctx, update);
   // The audit row's old value is HQ's cost and its new value the branch's
   // cost before the update, as the suite's audit reports read them.
@@ -70,10 +70,10 @@ bool CopyCost(Context& ctx, const CostCopy& cost) {
                            .FieldDesc = cost.field_desc,
                            .OldValue = hq.Dbl(cost.excl),
                            .NewValue = branch.Dbl(cost.excl)})) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     return false;
   }
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ bool stkms_GetSourceData(Context& ctx, StkmsWork& w) {
 }
 
 bool stkms_InsertItem(Context& ctx, StkmsWork& w) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   {
     TSTKMaster item;
@@ -297,14 +297,14 @@ bool stkms_InsertItem(Context& ctx, StkmsWork& w) {
     sg_AddSQL(ctx, item.ReturnSQL());
   }
   if (!AddDependants(ctx, w, false)) return false;
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   CostKit(ctx, w);
   return true;
 }
 
 bool stkms_UpdateItem(Context& ctx, StkmsWork& w) {
   const bool copy_costs = Trim(GetModuleParameter(ctx, ctx.DefCO(), "", "", "27")) == "Y";
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   const bool copy_last = copy_costs && !stkms_SameCost(w.br_last, w.hq_last);
   const bool copy_avg = copy_costs && !stkms_SameCost(w.br_avg, w.hq_avg);
@@ -329,7 +329,7 @@ bool stkms_UpdateItem(Context& ctx, StkmsWork& w) {
   sg_AddSQL(ctx, sql);
 
   if (!AddDependants(ctx, w, true)) return false;
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   CostKit(ctx, w);
   if (w.avg_changed == "Y" || w.last_changed == "Y") stkms_RecalcMargins(ctx, w);
   return true;
@@ -483,7 +483,7 @@ bool stkms_RecalcMargins(Context& ctx, StkmsWork& w) {
   const int c_incl = prices.Find("Incl"), c_round = prices.Find("Rounding"), c_code = prices.Find("PriceCode"),
             c_dec = prices.Find("SellDecimal"), c_vat = prices.Find("VATCode");
   std::map<std::string, double> rates;  // one SYSTAX read per VAT code
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   LiteralWriter lit;
   for (const auto& r : prices.rows) {
@@ -500,7 +500,7 @@ bool stkms_RecalcMargins(Context& ctx, StkmsWork& w) {
                        ItemWhere(ctx) + " AND [PriceCode] = " + Q(r[static_cast<size_t>(c_code)].AsText()));
   }
   if (!lit.ok()) return Fail(ctx, "[stkms_RecalcMargins] " + lit.error());
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool stkms_FindTxans(Context& ctx, StkmsWork& w) {
@@ -530,7 +530,7 @@ bool stkms_GetOnhand(Context& ctx, StkmsWork& w) {
 bool stkms_DeleteItem(Context& ctx, StkmsWork& w) {
   if (!stkms_FindTxans(ctx, w)) return false;
   if (!stkms_GetOnhand(ctx, w)) return false;
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   const std::string co_br = KeyWhere(ctx, std::span(kStockKeys).first(2));
   const std::string code = Q(ctx.trig.StockCode);
@@ -561,7 +561,7 @@ bool stkms_DeleteItem(Context& ctx, StkmsWork& w) {
     ok = stkms_WriteOnlineSvrTrig(ctx);
   }
   if (!ok) return false;
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool stkms_WriteOnlineSvrTrig(Context& ctx) {

@@ -44,11 +44,11 @@ bool stksp_Process(Context& ctx) {
   sg_SetLastError(ctx, "");
   StkspWork w;
   if (!stksp_Get_Old_Price(ctx, w)) return false;
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   if (EqualsNoCase(ctx.trig.TxTp, "STKSPD")) {
     if (!AddCopyOf(ctx, kPriceDelete, RowSet{})) return false;
-    return sg_ExecSQL(ctx, 1);
+    return sg_ExecSQL(ctx, Batch::kLocal);
   }
   // stksp_GetSourceData, then stksp_InsertPrice: HQ's row replaces the
   // branch's in one batch with its audit row and notification.
@@ -62,7 +62,7 @@ bool stksp_Process(Context& ctx) {
     if (!stksp_IsWooCoomerceItem(ctx, &published)) return false;
     if (published && !stksp_WriteOnlineSvrTrig(ctx)) return false;
   }
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool stksp_Get_Old_Price(Context& ctx, StkspWork& w) {

@@ -104,7 +104,7 @@ bool ReadLocalDocument(Context& ctx, const char* unit, std::string_view txtp, co
 // STKIBI with Text1 "REBATEFIX": the rebates of the branch's lines, from
 // HQ's lines.
 bool stkibi_RebateFix(Context& ctx, const RowSet& lines) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   LiteralWriter w;
   for (size_t r = 0; r < lines.size(); ++r) {
     auto text = [&](const char* c) { return Q(lines.At(r, c).AsText()); };
@@ -115,10 +115,10 @@ bool stkibi_RebateFix(Context& ctx, const RowSet& lines) {
                        " AND [LinkCode] = " + text("LinkCode"));
   }
   if (!w.ok()) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     return Fail(ctx, "[" + ctx.trig.TxTp + "] " + w.error());
   }
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 // The serial master: each serial number of the document is updated to name
@@ -129,7 +129,7 @@ bool stkibi_UpdateSerialMaster(Context& ctx, const RowSet& serials) {
   const TriggerRow& t = ctx.trig;
   const std::string today = Today(ctx), now = sg_LocalTime(ctx);
   std::set<std::string> added;  // inserted by this batch, not yet visible to the lookup
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   for (size_t r = 0; r < serials.size(); ++r) {
     const std::string stock = serials.At(r, "StockCode").AsText(), link = serials.At(r, "LinkCode").AsText();
@@ -158,15 +158,15 @@ bool stkibi_UpdateSerialMaster(Context& ctx, const RowSet& serials) {
     }
   }
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 // Runs the PIN inserts gathered so far on the branch's PIN database.
 bool WritePins(Context& ctx, const RowSet& pins, const std::string& today) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   const std::string args[] = {today};
   const bool ok = AddCopyOf(ctx, kNewPins, pins, args) && sg_LocalVPN_ExecSQL(ctx);
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   return ok;
 }
 
@@ -255,7 +255,7 @@ bool stkibi_Process(Context& ctx) {
   for (size_t r = 0; r < lines.size(); ++r) virtual_cards |= Trim(lines.At(r, "Virtualcard").AsText()) == "Y";
 
   LogStep(ctx, "Searching for Target Document");
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   {
     BatchGuard guard(ctx.batch1);
     for (auto [plan, rows] : {std::pair{&kIbiHeader, &header}, std::pair{&kIbiLines, &lines},
@@ -264,7 +264,7 @@ bool stkibi_Process(Context& ctx) {
     }
     guard.Keep();
   }
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   if (!stkibi_UpdateSerialMaster(ctx, serials)) return false;
   return !virtual_cards || stkibi_CopyPins(ctx, std::to_string(std::strtoll(ctx.trig.DocNo.c_str(), nullptr, 10)));
 }
@@ -286,12 +286,12 @@ bool stkibb_Process(Context& ctx) {
   if (!ReadLocalDocument(ctx, "SysStkIBB", "STKIBC", "RecID", "SELECT RecID", " ORDER BY RecID", &header, &lines)) {
     return false;
   }
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   sg_AddSQL(ctx, "UPDATE STKDocHdr SET [Status] = " + Q("9") + " WHERE RecID = " + Q(std::to_string(header.Int("RecID"))));
   for (lines.First(); !lines.Eof(); lines.Next()) {
     sg_AddSQL(ctx, "UPDATE STKDocDet SET [Status] = " + Q("9") + " WHERE RecID = " + Q(std::to_string(lines.Int("RecID"))));
   }
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 bool stkiba_Process(Context& ctx) {
@@ -301,7 +301,7 @@ bool stkiba_Process(Context& ctx) {
     return false;
   }
   const std::string from_wh = header.Str("FromWH");
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   LiteralWriter w;
   // This server's balances only: the balance table holds every company's.
   for (lines.First(); !lines.Eof(); lines.Next()) {
@@ -310,10 +310,10 @@ bool stkiba_Process(Context& ctx) {
                        " AND CO = " + Q(ctx.DefCO()) + " AND Branch = " + Q(ctx.DefBranch()));
   }
   if (!w.ok()) {
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     return Fail(ctx, "[" + ctx.trig.TxTp + "] " + w.error());
   }
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 void InterBranchTransfersCopyPlans(std::vector<NamedPlan>* out) {

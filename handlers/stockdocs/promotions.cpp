@@ -128,7 +128,7 @@ bool stkxa_Process(Context& ctx) {
   // The branch copy goes, and HQ's comes, in one transaction; a contract HQ
   // no longer has whole is removed all the same.
   const bool copy = !remove && missing.empty();
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   for (size_t i = 0; i < std::size(kContract); ++i) {
     CopyPlan plan = *kContract[i];
@@ -139,7 +139,7 @@ bool stkxa_Process(Context& ctx) {
   if (online) stkxa_OnlineTrig(ctx, "STKXAD");
   if (copy && online) stkxa_OnlineTrig(ctx, "STKXAA");
   guard.Keep();
-  if (!sg_ExecSQL(ctx, 1)) return false;
+  if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
   if (!missing.empty()) {
     sg_WriteLog(ctx, missing);
     sg_SetLastError(ctx, missing);

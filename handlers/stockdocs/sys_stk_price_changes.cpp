@@ -117,11 +117,11 @@ bool ReadSource(Context& ctx, StkxcWork& w) {
 
 // STKXCA: the branch copy replaced by HQ's in one batch.
 bool CopyDocument(Context& ctx, StkxcWork& w) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   if (!AddCopyOf(ctx, kHeaderCopy, w.header) || !AddCopyOf(ctx, kLinesCopy, w.lines)) return false;
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 // STKXCH: the branch header overwritten from HQ's.
@@ -135,9 +135,9 @@ bool OverwriteHeader(Context& ctx, StkxcWork& w) {
                           hq("DEBCOMPANY") + ",DEBBRANCH = " + hq("DEBBRANCH") +
                           " WHERE RecID = " + Q(std::to_string(w.rec_id));
   if (!lw.ok()) return Fail(ctx, "[stkxc_Process] " + lw.error());
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   sg_AddSQL(ctx, sql);
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 // Find-Item: whether the branch stocks the line's stock code (any link
@@ -260,7 +260,7 @@ bool WritePrice(Context& ctx, const StkxcWork& w, const Line& line, const PriceT
 // the copy's status for the half is set to "C".
 template <class Apply>
 bool ApplyHalf(Context& ctx, StkxcWork& w, const char* status_column, Apply apply) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   LiteralWriter lw;
   for (size_t r = 0; r < w.lines.size(); ++r) {
@@ -272,7 +272,7 @@ bool ApplyHalf(Context& ctx, StkxcWork& w, const char* status_column, Apply appl
   sg_AddSQL(ctx, StatusUpdate(w, status_column));
   if (!lw.ok()) return Fail(ctx, "[stkxc_Process] " + lw.error());
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 }  // namespace
@@ -287,11 +287,11 @@ bool stkxc_Process(Context& ctx) {
 
   if (EqualsNoCase(txtp, "STKXCD")) {
     // The copy goes by its key, whatever HQ still holds.
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     BatchGuard guard(ctx.batch1);
     if (!AddCopyOf(ctx, kHeaderDelete, RowSet{}) || !AddCopyOf(ctx, kLinesDelete, RowSet{})) return false;
     guard.Keep();
-    return sg_ExecSQL(ctx, 1);
+    return sg_ExecSQL(ctx, Batch::kLocal);
   }
   if (!ReadSource(ctx, w) || !FindBranchHeader(ctx, w)) return false;
   if (EqualsNoCase(txtp, "STKXCA")) {

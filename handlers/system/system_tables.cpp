@@ -18,14 +18,14 @@ constexpr CopyKey kUser[] = {{"UserCode", KeyTrigger(&TriggerRow::Account)}};
 // Reads every plan, then replaces the branch's rows of all of them in one
 // batch; false (logged) when a read, a value or the batch fails.
 bool ReadAndReplace(Context& ctx, std::initializer_list<const CopyPlan*> plans, std::vector<RowSet>& rows) {
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   size_t i = 0;
   for (const CopyPlan* p : plans) {
     if (!AddCopyOf(ctx, *p, rows[i++])) return false;
   }
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 // ---- Branches ---------------------------------------------------------------------
@@ -153,13 +153,13 @@ bool sysusr_Process(Context& ctx) {
   if (!ReadCopy(ctx, kUsers, &rows[0])) return false;
   if (rows[0].empty()) {
     // HQ no longer has the user: the branch's rows of it go.
-    sg_ClearBatch(ctx, 1);
+    sg_ClearBatch(ctx, Batch::kLocal);
     for (const CopyPlan* p : {&kUsers, &kUserAccess, &kUserComp, &kUserForms, &kUserMenu, &kUserParam}) {
       CopyPlan remove = *p;
       remove.mode = CopyMode::kDeleteOnly;
       if (!AddCopyOf(ctx, remove, RowSet{})) return false;
     }
-    if (!sg_ExecSQL(ctx, 1)) return false;
+    if (!sg_ExecSQL(ctx, Batch::kLocal)) return false;
     return Fail(ctx, not_found);
   }
   size_t i = 1;
@@ -190,8 +190,8 @@ bool sysudr_Process(Context& ctx) {
   // The report row and its template in one transaction.
   Transaction tx(ctx.data.Corvane);
   if (!tx.status().ok()) return Fail(ctx, "[sysudr_Process] " + tx.status().message());
-  sg_ClearBatch(ctx, 1);
-  if (!AddCopyOf(ctx, kReport, hq) || !sg_ExecSQL(ctx, 1)) return false;
+  sg_ClearBatch(ctx, Batch::kLocal);
+  if (!AddCopyOf(ctx, kReport, hq) || !sg_ExecSQL(ctx, Batch::kLocal)) return false;
   const Value& bytes = hq.At(0, "ReportTemplate");
   const Status s = ctx.data.Corvane->Execute(
       "UPDATE SysReports SET  [ReportTemplate] = :imgBlob" + KeyWhere(ctx, kReportKey),
@@ -210,13 +210,13 @@ bool gsmvpl_Process(Context& ctx) {
   std::vector<RowSet> rows(2);
   if (!ReadCopy(ctx, kVipLevels, &rows[0]) || !ReadCopy(ctx, kVipSubLevels, &rows[1])) return false;
   // Both tables emptied and written again in one transaction.
-  sg_ClearBatch(ctx, 1);
+  sg_ClearBatch(ctx, Batch::kLocal);
   BatchGuard guard(ctx.batch1);
   sg_AddSQL(ctx, "TRUNCATE TABLE [dbo].[POSVIPProgress]");
   sg_AddSQL(ctx, "TRUNCATE TABLE [dbo].[POSVIPProgressSub]");
   if (!AddCopyOf(ctx, kVipLevels, rows[0]) || !AddCopyOf(ctx, kVipSubLevels, rows[1])) return false;
   guard.Keep();
-  return sg_ExecSQL(ctx, 1);
+  return sg_ExecSQL(ctx, Batch::kLocal);
 }
 
 void SystemTablesCopyPlans(std::vector<NamedPlan>* out) {

@@ -200,7 +200,7 @@ SuiteFixture::SuiteFixture(const std::string& connector) {
 }
 
 SuiteFixture::~SuiteFixture() {
-  if (ctx) ctx->data.CloseALLDatabases(*ctx, "N");
+  if (ctx) ctx->data.CloseALLDatabases(*ctx, CloseDisplay::kSilent);
 }
 
 static std::string FileOf(const EmbeddedSuite& s, const std::string& db) {
