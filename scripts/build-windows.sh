@@ -38,5 +38,5 @@ mkdir -p "$deps/include"
 cp -a /usr/include/fmt /usr/include/CLI "$deps/include/"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBS_WIN_DEPS="$deps" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBS_WIN_DEPS="$deps" -DBS_WERROR="${BS_WERROR:-OFF}" >/dev/null
 cmake --build build-windows -j2 --target branch-server unit_tests scenario_tests

@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBS_SANITIZE=ON -DBS_WITH_QT=OFF >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBS_SANITIZE=ON -DBS_WITH_QT=OFF \
+  -DBS_WERROR="${BS_WERROR:-OFF}" >/dev/null
 cmake --build build-sanitize -j2 --target unit_tests scenario_tests bs_nocase branch-server
 # Leaks are not checked: the ODBC driver manager keeps what it loads.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/context.h"
+#include "platform/program_version.h"
 
 namespace bs {
 
@@ -16,11 +17,6 @@ namespace bs {
 // stops and the window closes). A missing PIN database leaves its settings
 // empty. Runs on the common database (open).
 bool GetServiceSettings(Context& ctx, const std::string& co, const std::string& branch);
-
-// major + "." + minor with at least two digits + "." + release: 3.5.12 gives "3.05.12".
-std::string FormatProgramVersion(int major, int minor, int release);
-// The version this program was built as.
-std::string sg_GetProgramVersion();
 
 // The digits of a dotted version read as one whole number ("3.05.12" is
 // 30512). False when the text holds anything but digits and dots (after

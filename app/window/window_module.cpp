@@ -13,6 +13,10 @@
 #define BS_MODULE_EXPORT __attribute__((visibility("default")))
 #endif
 
+// Declared here alone: the program looks it up by name (kWindowModuleEntry).
+extern "C" BS_MODULE_EXPORT int BsRunWindowModule(int argc, char** argv, const char* settings_path,
+                                                   const char* trace_sql, int code_count, const char* const* codes);
+
 extern "C" BS_MODULE_EXPORT int BsRunWindowModule(int argc, char** argv, const char* settings_path,
                                                    const char* trace_sql, int code_count, const char* const* codes) {
   bs::CycleConfig config;

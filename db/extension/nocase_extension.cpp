@@ -23,6 +23,9 @@ int CollateNoCase(void*, int na, const void* a, int nb, const void* b) {
 
 }  // namespace
 
+// The entry SQLite looks up by name when it loads the extension.
+extern "C" int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
+
 extern "C" int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines* api) {
   (void)error;
   SQLITE_EXTENSION_INIT2(api);

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "app/core/service_settings.h"
 #include "db/query.h"
 #include "db/sql_literal.h"
 #include "db/sysgen.h"
 #include "db/text.h"
 #include "handlers/common/copy_plan.h"
 #include "handlers/plan_catalogue.h"
+#include "platform/program_version.h"
 #include "records/stk_columns.h"
 #include "records/vt_sys_audit.h"
 
