@@ -202,9 +202,8 @@ TEST_F(SysGenTest, PeriodsParametersAndTax) {
   OpenBranchAndHq();
   std::string sql;
   for (int ap = 1; ap <= 12; ++ap) {
-    char from[16], to[16];
-    std::snprintf(from, sizeof from, "2024/%02d/01", ap);
-    std::snprintf(to, sizeof to, "2024/%02d/28", ap);
+    const std::string month = (ap < 10 ? "0" : "") + std::to_string(ap);
+    const std::string from = "2024/" + month + "/01", to = "2024/" + month + "/28";
     sql += "INSERT INTO SYSAP ([CO], [AP], [FromDate], [ToDate]) VALUES ('01', '" + std::to_string(ap) + "', '" +
            from + "', '" + to + "') ;";
   }
