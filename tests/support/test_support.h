@@ -69,10 +69,6 @@ std::string EngineTestName(const ::testing::TestParamInfo<const char*>& info);
 // ODBC driver only when registered (the ODBC path must really run).
 ::testing::AssertionResult EngineAvailable(const std::string& connector);
 
-// An embedded suite and a context for company "01", branch "001". The
-// context's five databases go through `connector`: "SQLite" for the embedded
-// engine, an ODBC driver name (kSqliteOdbcDriver) for the ODBC engine on the
-// same files.
 // Creates the folder and the five databases of a fresh embedded suite in it,
 // as CreateEmbeddedSuite does, by copying a suite prepared once per schema.
 Status CreatePreparedSuite(const std::string& folder, const Clock& clock, EmbeddedSuite* out);
@@ -80,6 +76,10 @@ Status CreatePreparedSuite(const std::string& folder, const Clock& clock, Embedd
 // CreateDemoSuite does, by copying one prepared per schema, time and version.
 Status CreatePreparedDemoSuite(const std::string& folder, const Clock& clock);
 
+// An embedded suite and a context for company "01", branch "001". The
+// context's five databases go through `connector`: "SQLite" for the embedded
+// engine, an ODBC driver name (kSqliteOdbcDriver) for the ODBC engine on the
+// same files.
 struct SuiteFixture {
   explicit SuiteFixture(const std::string& connector = "SQLite");
   ~SuiteFixture();
